@@ -3,9 +3,9 @@
 //
 //   phases_bench RECORD OUTPUT [RUNS]
 
-#include "line_list.h"
+#include "conversion/line_list.h"
 #include "median.h"
-#include "record_conversion.h"
+#include "conversion/record_conversion.h"
 
 #include <chrono>
 #include <cstdio>

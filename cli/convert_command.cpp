@@ -1,9 +1,9 @@
 #include "convert_command.h"
 
-#include "errors.h"
-#include "file_save.h"
-#include "line_list.h"
-#include "record_conversion.h"
+#include "conversion/errors.h"
+#include "conversion/file_save.h"
+#include "conversion/line_list.h"
+#include "conversion/record_conversion.h"
 
 #include <unistd.h>
 

@@ -1,7 +1,7 @@
 // Reading and saving line lists as files, and what a failed save leaves.
 
-#include "file_save.h"
-#include "line_list.h"
+#include "conversion/file_save.h"
+#include "conversion/line_list.h"
 
 #include "temporary_folder.h"
 #include "test_support.h"

@@ -1,4 +1,4 @@
-#include "line_list.h"
+#include "conversion/line_list.h"
 
 #include "test_support.h"
 

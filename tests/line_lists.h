@@ -1,7 +1,7 @@
 #pragma once
 // Filling and reading line lists in tests and fuzz properties.
 
-#include "line_list.h"
+#include "conversion/line_list.h"
 
 #include <string>
 #include <vector>

@@ -1,4 +1,4 @@
-#include "record_conversion.h"
+#include "conversion/record_conversion.h"
 
 #include "records.h"
 #include "test_support.h"

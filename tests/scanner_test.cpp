@@ -1,4 +1,4 @@
-#include "scanner.h"
+#include "conversion/scanner.h"
 
 #include "test_support.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 // Helpers shared by the tests of the conversion library.
 
-#include "errors.h"
+#include "conversion/errors.h"
 #include "line_lists.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "windows1250.h"
+#include "conversion/windows1250.h"
 
 #include "test_support.h"
 

@@ -2,8 +2,8 @@
 // Shows a LineList in a list view, one row per line, decoded from windows-1250
 // as rows come into view; the list keeps its bytes.
 
-#include "line_list.h"
-#include "windows1250.h"
+#include "conversion/line_list.h"
+#include "conversion/windows1250.h"
 
 #include <QAbstractListModel>
 

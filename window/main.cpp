@@ -1,6 +1,6 @@
 // ZRLConv: the window that converts ZRL 2 records into ZRL 1.
 
-#include "errors.h"
+#include "conversion/errors.h"
 #include "tfmain.h"
 
 #include <QApplication>

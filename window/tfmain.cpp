@@ -1,6 +1,6 @@
 #include "tfmain.h"
 
-#include "errors.h"
+#include "conversion/errors.h"
 #include "line_list_model.h"
 
 #include <QApplication>

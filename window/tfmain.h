@@ -2,8 +2,8 @@
 // The main window: open a ZRL 2 record, convert it, see the input, the ZRL 1
 // lines and the headquarters pairs, and save the ZRL 1 lines.
 
-#include "line_list.h"
-#include "record_conversion.h"
+#include "conversion/line_list.h"
+#include "conversion/record_conversion.h"
 
 #include <QWidget>
 

@@ -2,10 +2,10 @@
 
 #include "require.h"
 
-#include "errors.h"
-#include "line_list.h"
+#include "conversion/errors.h"
+#include "conversion/line_list.h"
 #include "line_lists.h"
-#include "record_conversion.h"
+#include "conversion/record_conversion.h"
 
 #include <string>
 #include <string_view>

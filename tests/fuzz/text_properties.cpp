@@ -2,9 +2,9 @@
 
 #include "require.h"
 
-#include "errors.h"
-#include "scanner.h"
-#include "text.h"
+#include "conversion/errors.h"
+#include "conversion/scanner.h"
+#include "conversion/text.h"
 
 #include <charconv>
 #include <optional>

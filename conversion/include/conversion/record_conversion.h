@@ -1,7 +1,7 @@
 #pragma once
 // Converting a ZRL 2 record into ZRL 1 lines.
 
-#include "line_list.h"
+#include "conversion/line_list.h"
 
 #include <cstdint>
 #include <optional>

@@ -1,4 +1,4 @@
-#include "time_stamp.h"
+#include "conversion/time_stamp.h"
 
 namespace zrl {
 

@@ -3,20 +3,24 @@
 // and the headquarters pairs are each held, shown and stored as one. Lines are
 // windows-1250 bytes, kept exactly as read.
 
-#include "text_arena.h"
-
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
-#include <vector>
 
 namespace zrl {
 
+namespace detail {
+class Bytes;
+struct LineStore;
+} // namespace detail
+
 class LineList {
 public:
-    LineList() = default;
+    LineList();
+    ~LineList();
     LineList(const LineList&) = delete;
     LineList& operator=(const LineList&) = delete;
 
@@ -85,10 +89,7 @@ private:
     void AdoptText(detail::Bytes bytes);
     void Changed();
 
-    using Lines = std::vector<std::string_view, detail::PresentPagesAllocator<std::string_view>>;
-
-    Lines lines_;
-    detail::TextArena texts_;
+    std::unique_ptr<detail::LineStore> store_;
     int openBatches_ = 0;
     bool changedInBatch_ = false;
     std::function<void()> listener_;

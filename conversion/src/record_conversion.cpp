@@ -1,9 +1,9 @@
-#include "record_conversion.h"
+#include "conversion/record_conversion.h"
 
-#include "errors.h"
-#include "scanner.h"
-#include "text.h"
-#include "time_stamp.h"
+#include "conversion/errors.h"
+#include "conversion/scanner.h"
+#include "conversion/text.h"
+#include "conversion/time_stamp.h"
 
 namespace zrl {
 

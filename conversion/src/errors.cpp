@@ -1,6 +1,6 @@
-#include "errors.h"
+#include "conversion/errors.h"
 
-#include "windows1250.h"
+#include "conversion/windows1250.h"
 
 namespace zrl {
 

@@ -1,6 +1,6 @@
-#include "file_save.h"
+#include "conversion/file_save.h"
 
-#include "errors.h"
+#include "conversion/errors.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

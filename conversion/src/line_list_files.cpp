@@ -1,9 +1,10 @@
 // Reading and writing the lines of a LineList from and to files.
 
-#include "line_list.h"
+#include "conversion/line_list.h"
 
-#include "errors.h"
-#include "file_save.h"
+#include "conversion/errors.h"
+#include "conversion/file_save.h"
+#include "line_store.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -75,7 +76,7 @@ void LineList::WriteToDescriptor(int fd, const std::string& name) const
     constexpr std::size_t kBufferSize = 1 << 20;
     const std::unique_ptr<char[]> buffer(new char[kBufferSize]);
     std::size_t used = 0;
-    for (std::string_view line : lines_) {
+    for (std::string_view line : store_->lines) {
         if (used + line.size() + 2 > kBufferSize) {
             WriteAll(fd, buffer.get(), used, name);
             used = 0;

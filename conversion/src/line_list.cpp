@@ -1,6 +1,7 @@
-#include "line_list.h"
+#include "conversion/line_list.h"
 
-#include "errors.h"
+#include "conversion/errors.h"
+#include "line_store.h"
 
 #include <algorithm>
 #include <cstring>
@@ -8,41 +9,45 @@
 
 namespace zrl {
 
+LineList::LineList() : store_(std::make_unique<detail::LineStore>()) {}
+
+LineList::~LineList() = default;
+
 std::int32_t LineList::Count() const
 {
-    return static_cast<std::int32_t>(lines_.size());
+    return static_cast<std::int32_t>(store_->lines.size());
 }
 
 void LineList::CheckIndex(std::int64_t i) const
 {
-    if (i < 0 || i >= static_cast<std::int64_t>(lines_.size()))
+    if (i < 0 || i >= static_cast<std::int64_t>(store_->lines.size()))
         throw EStringListError::OutOfBounds(i);
 }
 
 void LineList::CheckRoomFor(std::size_t more) const
 {
     // Count() is a signed 32-bit number; a list does not grow past it.
-    if (more > static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max()) - lines_.size())
+    if (more > static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max()) - store_->lines.size())
         throw EStringListError("Unable to insert a line");
 }
 
 std::string_view LineList::Line(std::int64_t i) const
 {
     CheckIndex(i);
-    return lines_[static_cast<std::size_t>(i)];
+    return store_->lines[static_cast<std::size_t>(i)];
 }
 
 void LineList::SetLine(std::int64_t i, std::string_view s)
 {
     CheckIndex(i);
-    lines_[static_cast<std::size_t>(i)] = texts_.Keep(s);
+    store_->lines[static_cast<std::size_t>(i)] = store_->texts.Keep(s);
     Changed();
 }
 
 void LineList::CutLineStart(std::int64_t i, std::size_t n)
 {
     CheckIndex(i);
-    std::string_view& line = lines_[static_cast<std::size_t>(i)];
+    std::string_view& line = store_->lines[static_cast<std::size_t>(i)];
     line.remove_prefix(std::min(n, line.size()));
     Changed();
 }
@@ -50,7 +55,7 @@ void LineList::CutLineStart(std::int64_t i, std::size_t n)
 void LineList::Append(std::string_view s)
 {
     CheckRoomFor(1);
-    lines_.push_back(texts_.Keep(s));
+    store_->lines.push_back(store_->texts.Keep(s));
     Changed();
 }
 
@@ -62,22 +67,22 @@ void LineList::InsertLine(std::int64_t i, std::string_view s)
 
 void LineList::InsertLines(std::int64_t i, std::span<const std::string_view> lines)
 {
-    if (i != static_cast<std::int64_t>(lines_.size()))
+    if (i != static_cast<std::int64_t>(store_->lines.size()))
         CheckIndex(i);
     CheckRoomFor(lines.size());
     std::vector<std::string_view> kept;
     kept.reserve(lines.size());
     for (std::string_view line : lines)
-        kept.push_back(texts_.Keep(line));
-    lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(i), kept.begin(), kept.end());
+        kept.push_back(store_->texts.Keep(line));
+    store_->lines.insert(store_->lines.begin() + static_cast<std::ptrdiff_t>(i), kept.begin(), kept.end());
     Changed();
 }
 
 void LineList::Clear()
 {
-    lines_.clear();
-    lines_.shrink_to_fit();
-    texts_.Clear();
+    store_->lines.clear();
+    store_->lines.shrink_to_fit();
+    store_->texts.Clear();
     Changed();
 }
 
@@ -139,7 +144,7 @@ void LineList::AdoptText(detail::Bytes bytes)
     if (const void* nul = std::memchr(p, '\0', text.size()))
         end = static_cast<const char*>(nul);
 
-    Lines lines;
+    detail::LineStore::Views lines;
     lines.reserve(CountLineFeeds(p, end) + 1);
     LineEnds lineEnds(end);
     while (p < end) {
@@ -155,10 +160,10 @@ void LineList::AdoptText(detail::Bytes bytes)
         throw EStringListError("Unable to insert a line");
 
     BeginChanges();
-    lines_.clear();
-    texts_.Clear();
-    texts_.Adopt(std::move(bytes));
-    lines_ = std::move(lines);
+    store_->lines.clear();
+    store_->texts.Clear();
+    store_->texts.Adopt(std::move(bytes));
+    store_->lines = std::move(lines);
     Changed();
     EndChanges();
 }

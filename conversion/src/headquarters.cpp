@@ -2,11 +2,11 @@
 // first event. Its last hqCount "chq" lines become "create_hq" lines behind
 // the header and name=value pairs.
 
-#include "record_conversion.h"
+#include "conversion/record_conversion.h"
 
-#include "scanner.h"
-#include "text.h"
-#include "time_stamp.h"
+#include "conversion/scanner.h"
+#include "conversion/text.h"
+#include "conversion/time_stamp.h"
 
 #include <algorithm>
 #include <vector>

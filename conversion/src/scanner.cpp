@@ -1,7 +1,7 @@
-#include "scanner.h"
+#include "conversion/scanner.h"
 
-#include "errors.h"
-#include "text.h"
+#include "conversion/errors.h"
+#include "conversion/text.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,6 +1,6 @@
 #include "bytes.h"
 
-#include "errors.h"
+#include "conversion/errors.h"
 
 #include <sys/mman.h>
 #include <sys/sendfile.h>

@@ -1,11 +1,11 @@
 // The event lines after the headquarters block, up to "</events>": each of a
 // known kind becomes one ZRL 1 line.
 
-#include "record_conversion.h"
+#include "conversion/record_conversion.h"
 
-#include "scanner.h"
-#include "text.h"
-#include "time_stamp.h"
+#include "conversion/scanner.h"
+#include "conversion/text.h"
+#include "conversion/time_stamp.h"
 
 #include <array>
 

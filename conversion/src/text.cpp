@@ -1,6 +1,6 @@
-#include "text.h"
+#include "conversion/text.h"
 
-#include "errors.h"
+#include "conversion/errors.h"
 
 namespace zrl {
 
