@@ -9,6 +9,7 @@
 #include "conversion/time_stamp.h"
 
 #include <algorithm>
+#include <string>
 #include <vector>
 
 namespace zrl {
@@ -56,11 +57,11 @@ void RecordConversion::ConvertHeadquarters()
             readingLine_ = static_cast<std::int32_t>(k);
             std::string_view h[4];
             ReadFields(line, h);
-            const TimeStamp stamp = TimeStampText(ParseInt(h[0]));
+            const TimeStamp stamp = stamps_.Text(ParseInt(h[0]));
             const std::string_view converted[] = {"create_hq", h[1], h[3], h[2]};
             created.Append(ComposeLine(stamp, converted));
             foundBackwards.push_back(created.Line(created.Count() - 1));
-            hqPairs_.Append(composed_.assign(h[1]).append("=").append(h[2]));
+            hqPairs_.Append(std::string(h[1]).append("=").append(h[2]));
             ++made;
         }
     } catch (...) {

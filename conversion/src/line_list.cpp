@@ -7,6 +7,10 @@
 #include <cstring>
 #include <limits>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace zrl {
 
 LineList::LineList() : store_(std::make_unique<detail::LineStore>()) {}
@@ -102,35 +106,25 @@ std::size_t CountLineFeeds(const char* p, const char* end)
     return count;
 }
 
-// Finds where each line of a text ends: at the next CR or LF, or at the end.
-class LineEnds {
-public:
-    explicit LineEnds(const char* end) : end_(end) {}
-
-    const char* From(const char* p)
-    {
-        // A blank or short line ends within a few bytes: walking them costs
-        // less than a search.
-        const char* walkedEnd = p + std::min<std::ptrdiff_t>(end_ - p, 16);
-        for (; p < walkedEnd; ++p)
-            if (*p == '\r' || *p == '\n')
-                return p;
-        if (p == end_)
-            return p;
-        // The next LF is remembered, so that a text of lone CRs is not
-        // searched to its end for every line.
-        if (nextLf_ == nullptr || nextLf_ < p) {
-            const void* lf = std::memchr(p, '\n', static_cast<std::size_t>(end_ - p));
-            nextLf_ = lf ? static_cast<const char*>(lf) : end_;
-        }
-        const void* cr = std::memchr(p, '\r', static_cast<std::size_t>(nextLf_ - p));
-        return cr ? static_cast<const char*>(cr) : nextLf_;
+// The first CR or LF from p on, or end. Sixteen bytes are looked at a time
+// where the processor allows: records have lines of some tens of bytes.
+const char* FindLineBreak(const char* p, const char* end)
+{
+#if defined(__SSE2__)
+    const __m128i cr = _mm_set1_epi8('\r');
+    const __m128i lf = _mm_set1_epi8('\n');
+    for (; end - p >= 16; p += 16) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        const int breaks = _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(bytes, cr), _mm_cmpeq_epi8(bytes, lf)));
+        if (breaks != 0)
+            return p + __builtin_ctz(static_cast<unsigned>(breaks));
     }
-
-private:
-    const char* end_;
-    const char* nextLf_ = nullptr;
-};
+#endif
+    for (; p < end; ++p)
+        if (*p == '\r' || *p == '\n')
+            return p;
+    return end;
+}
 
 } // namespace
 
@@ -146,9 +140,8 @@ void LineList::AdoptText(detail::Bytes bytes)
 
     detail::LineStore::Views lines;
     lines.reserve(CountLineFeeds(p, end) + 1);
-    LineEnds lineEnds(end);
     while (p < end) {
-        const char* lineEnd = lineEnds.From(p);
+        const char* lineEnd = FindLineBreak(p, end);
         lines.emplace_back(p, static_cast<std::size_t>(lineEnd - p));
         p = lineEnd;
         if (p < end && *p == '\r')

@@ -5,6 +5,8 @@
 #include "conversion/text.h"
 #include "conversion/time_stamp.h"
 
+#include <algorithm>
+
 namespace zrl {
 
 namespace {
@@ -13,7 +15,7 @@ constexpr std::string_view kRecordStart = "<record>";
 constexpr std::string_view kEventsStart = "<events>";
 } // namespace
 
-RecordConversion::RecordConversion(LineList& input, LineList& output, LineList& hqPairs)
+RecordConversion::RecordConversion(LineList& input, LineOutput& output, LineOutput& hqPairs)
     : input_(input), output_(output), hqPairs_(hqPairs)
 {
 }
@@ -74,7 +76,7 @@ bool RecordConversion::ConvertWorld(std::string_view line)
         return false;
     std::string_view w[8];
     ReadFields(line, w);
-    const TimeStamp stamp = TimeStampText(ParseInt(w[2]));
+    const TimeStamp stamp = stamps_.Text(ParseInt(w[2]));
     const std::string_view header[] = {w[1], w[5], w[3], w[4], w[6]};
     output_.Append(ComposeLine(stamp, header));
     const std::string_view world[] = {"create_world", w[7]};
@@ -86,16 +88,22 @@ bool RecordConversion::ConvertWorld(std::string_view line)
 
 std::string_view RecordConversion::ComposeLine(std::string_view stamp, std::span<const std::string_view> items)
 {
-    composed_.assign(stamp);
+    std::size_t size = stamp.size() + 1;
+    for (std::string_view item : items)
+        size += 2 + item.size();
+    if (composed_.size() < size)
+        composed_.resize(size);
+    char* out = std::copy(stamp.begin(), stamp.end(), composed_.data());
     for (std::string_view item : items) {
-        composed_ += "; ";
-        composed_ += item;
+        *out++ = ';';
+        *out++ = ' ';
+        out = std::copy(item.begin(), item.end(), out);
     }
-    composed_ += ';';
-    return composed_;
+    *out = ';';
+    return {composed_.data(), size};
 }
 
-bool ConvertRecord(LineList& input, LineList& output, LineList& hqPairs)
+bool ConvertRecord(LineList& input, LineOutput& output, LineOutput& hqPairs)
 {
     return RecordConversion(input, output, hqPairs).ConvertRecord();
 }

@@ -74,10 +74,10 @@ bool ParseDecimal(std::string_view text, std::int32_t& result)
 
 bool TryParseInt(std::string_view text, std::int32_t& result)
 {
-    const std::size_t firstNonSpace = text.find_first_not_of(' ');
-    if (firstNonSpace == std::string_view::npos)
+    while (!text.empty() && text.front() == ' ')
+        text.remove_prefix(1);
+    if (text.empty())
         return false;
-    text.remove_prefix(firstNonSpace);
 
     std::size_t prefix = 0;
     if (text.front() == '$' || text.front() == 'x' || text.front() == 'X')

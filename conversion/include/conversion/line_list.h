@@ -3,6 +3,8 @@
 // and the headquarters pairs are each held, shown and stored as one. Lines are
 // windows-1250 bytes, kept exactly as read.
 
+#include "conversion/line_output.h"
+
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -17,15 +19,15 @@ class Bytes;
 struct LineStore;
 } // namespace detail
 
-class LineList {
+class LineList : public LineOutput {
 public:
     LineList();
-    ~LineList();
+    ~LineList() override;
     LineList(const LineList&) = delete;
     LineList& operator=(const LineList&) = delete;
 
     // Number of lines.
-    std::int32_t Count() const;
+    std::int32_t Count() const override;
 
     // Line i; raises EStringListError unless 0 <= i < Count(). The view stays
     // valid until the list is emptied or read anew, whatever else changes.
@@ -39,14 +41,14 @@ public:
     void CutLineStart(std::int64_t i, std::size_t n);
 
     // Adds s after the last line.
-    void Append(std::string_view s);
+    void Append(std::string_view s) override;
 
     // Inserts s as line i, moving lines i ... Count()-1 one place down; i may
     // be Count(). Raises EStringListError for any other index.
     void InsertLine(std::int64_t i, std::string_view s);
 
     // Inserts the lines in their order from position i on, in one move.
-    void InsertLines(std::int64_t i, std::span<const std::string_view> lines);
+    void InsertLines(std::int64_t i, std::span<const std::string_view> lines) override;
 
     // Removes every line.
     void Clear();
