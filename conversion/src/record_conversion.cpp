@@ -7,12 +7,36 @@
 
 #include <algorithm>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace zrl {
 
 namespace {
 constexpr std::string_view kXmlDeclaration = R"(<?xml version="1.0" encoding="windows-1250"?>)";
 constexpr std::string_view kRecordStart = "<record>";
 constexpr std::string_view kEventsStart = "<events>";
+// Number of spaces at the start of line. Most lines have none or a few; a
+// long run is counted sixteen bytes at a time where the processor allows.
+std::size_t LeadingSpaces(std::string_view line)
+{
+    std::size_t count = 0;
+#if defined(__SSE2__)
+    const __m128i space = _mm_set1_epi8(' ');
+    while (line.size() - count >= 16) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(line.data() + count));
+        const auto spaces = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, space)));
+        if (spaces != 0xFFFF)
+            return count + static_cast<std::size_t>(__builtin_ctz(~spaces));
+        count += 16;
+    }
+#endif
+    while (count < line.size() && line[count] == ' ')
+        ++count;
+    return count;
+}
+
 } // namespace
 
 RecordConversion::RecordConversion(LineList& input, LineOutput& output, LineOutput& hqPairs)
@@ -64,7 +88,7 @@ void RecordConversion::CleanLeadingSpaces()
     const std::int32_t count = input_.Count();
     for (std::int32_t i = 0; i < count; ++i) {
         const std::string_view line = input_.Line(i);
-        const std::size_t spaces = std::min(line.find_first_not_of(' '), line.size());
+        const std::size_t spaces = LeadingSpaces(line);
         if (spaces > 0)
             input_.CutLineStart(i, spaces);
     }
