@@ -18,3 +18,5 @@ ensure_packages() {
 BUILD_PACKAGES=(g++ make cmake libgtest-dev qt6-base-dev qt6-qpa-plugins fonts-dejavu-core)
 # The sanitizer and fuzzing build.
 SANITIZE_PACKAGES=(clang libclang-rt-dev)
+# Installing and packaging checks: desktop entry, file type, man pages, .deb.
+PACKAGING_PACKAGES=(desktop-file-utils xdg-utils libfile-mimeinfo-perl shared-mime-info man-db groff-base dpkg-dev file)
