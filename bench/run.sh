@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Conversion speed and memory, measured against copying the same file.
 # Generates the workloads in a temporary folder, runs zrlconv-cli on each
-# (median of RUNS runs, 5 by default) and prints the figures with their
-# targets; then the phases inside one process and the window next to
-# zrlconv-cli. Not part of test.sh: nothing here passes or fails a build.
+# (median of RUNS runs, 5 by default; the headline's runs each paired with
+# a cp of the same file) and prints the figures with their targets; then the
+# phases inside one process and the window next to cp. Not part of test.sh:
+# nothing here passes or fails a build.
 # ZRLCONV_CLI=PATH measures another build of zrlconv-cli, an older one say.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -17,17 +18,34 @@ cli=${ZRLCONV_CLI:-build/cli/zrlconv-cli}
 work=$(mktemp -d "${TMPDIR:-/tmp}/zrlconv-bench-XXXXXX")
 trap 'rm -rf "$work"' EXIT
 
+# Wall time in nanoseconds of one run of a command.
+nanoseconds() {
+    local start end
+    start=$(date +%s%N)
+    "$@" >/dev/null
+    end=$(date +%s%N)
+    echo $(( end - start ))
+}
+
+# The median in seconds of nanosecond times, one per line.
+median_of() { sort -n | awk '{t[NR]=$1} END {printf "%.4f", t[int((NR+1)/2)]/1e9}'; }
+
 # Median wall time in seconds of a command run $runs times.
 median_seconds() {
-    local times=()
+    for _ in $(seq "$runs"); do nanoseconds "$@"; done | median_of
+}
+
+# Median wall times of cp INPUT COPY and of a command, run in turns $runs
+# times, so that both meet the same state of the machine: "CP COMMAND".
+paired_with_cp() {
+    local input=$1
+    shift
+    local copies=() commands=()
     for _ in $(seq "$runs"); do
-        local start end
-        start=$(date +%s%N)
-        "$@" >/dev/null
-        end=$(date +%s%N)
-        times+=("$(( end - start ))")
+        copies+=("$(nanoseconds cp "$input" "$work/copy")")
+        commands+=("$(nanoseconds "$@")")
     done
-    printf '%s\n' "${times[@]}" | sort -n | awk '{t[NR]=$1} END {printf "%.4f", t[int((NR+1)/2)]/1e9}'
+    echo "$(printf '%s\n' "${copies[@]}" | median_of) $(printf '%s\n' "${commands[@]}" | median_of)"
 }
 
 megabytes() { stat -c %s "$1" | awk '{printf "%.1f", $1/1048576}'; }
@@ -40,14 +58,13 @@ echo
 headline="$work/events-1m.zrl2"
 generate events 1000000 >"$headline"
 size=$(megabytes "$headline")
-copy_time=$(median_seconds cp "$headline" "$work/copy")
-cli_time=$(median_seconds "$cli" "$headline" "$work/out.zrl1")
+read -r copy_time cli_time < <(paired_with_cp "$headline" "$cli" "$headline" "$work/out.zrl1")
 peak_kb=$( { /usr/bin/time -f %M "$cli" "$headline" "$work/out.zrl1"; } 2>&1 >/dev/null | tail -1)
 awk -v size="$size" -v cp="$copy_time" -v t="$cli_time" -v kb="$peak_kb" 'BEGIN {
     printf "headline: 1,000,000 events, %.1f MB\n", size
     printf "  cp INPUT COPY           %8.3f s\n", cp
-    printf "  zrlconv-cli INPUT OUT   %8.3f s  %6.1f MB/s  %5.1f x cp (target at most 6)\n", t, size / t, t / cp
-    printf "  peak resident memory    %8.1f MB  %5.2f x input (target at most 2.5)\n", kb / 1024, kb / 1024 / size
+    printf "  zrlconv-cli INPUT OUT   %8.3f s  %6.1f MB/s  %5.1f x cp (target at most 5, aim 3)\n", t, size / t, t / cp
+    printf "  peak resident memory    %8.1f MB  %5.2f x input (target at most 1.4)\n", kb / 1024, kb / 1024 / size
 }'
 headline_per_mb=$(awk -v t="$cli_time" -v size="$size" 'BEGIN {printf "%.6f", t / size}')
 echo
@@ -56,7 +73,7 @@ large="$work/events-10m.zrl2"
 generate events 10000000 >"$large"
 large_time=$(median_seconds "$cli" "$large" "$work/out.zrl1")
 awk -v t="$large_time" -v base="$cli_time" -v size="$(megabytes "$large")" 'BEGIN {
-    printf "scaling: 10,000,000 events, %.1f MB: %.3f s, %.1f x the headline (target at most 11)\n", size, t, t / base
+    printf "scaling: 10,000,000 events, %.1f MB: %.3f s, %.1f x the headline (target at most 10.5)\n", size, t, t / base
 }'
 rm -f "$large"
 echo
@@ -83,4 +100,4 @@ echo
 
 build/bench/phases_bench "$headline" "$work/out.zrl1" "$runs"
 echo
-QT_QPA_PLATFORM=offscreen build/bench/window_bench "$headline" "$cli" "$runs" 2>/dev/null
+QT_QPA_PLATFORM=offscreen build/bench/window_bench "$headline" "$runs" 2>/dev/null
