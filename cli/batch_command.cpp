@@ -115,8 +115,10 @@ public:
         // The threads take no signals; the main thread takes them only while
         // it waits, holding nothing a save needs.
         const HandledSignalsMask blocked(true);
-        // Each thread saves at most two files at a time.
-        const std::size_t threads = std::min({Cores(), records_.size(), kTemporaryFileSlots / 2});
+        // Two threads a core: a record's save waits for the disk to take
+        // it, while another record converts. Each thread saves at most two
+        // files at a time.
+        const std::size_t threads = std::min({2 * Cores(), records_.size(), kTemporaryFileSlots / 2});
         std::vector<std::jthread> workers;
         try {
             while (workers.size() < threads)

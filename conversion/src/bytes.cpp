@@ -114,7 +114,10 @@ Bytes Bytes::Read(int fd, const std::string& name)
         throw EFOpenError(name, errno);
     if (S_ISDIR(status.st_mode))
         throw EFOpenError(name, EISDIR);
-    if (S_ISREG(status.st_mode) && status.st_size > 0) {
+    // A small file is read: a mapping costs more to set up and take down
+    // than its bytes to copy, the more so with several threads, every one of
+    // which an unmapping interrupts.
+    if (S_ISREG(status.st_mode) && static_cast<std::size_t>(status.st_size) >= kMappedBlockSize) {
         if (const std::optional<std::string_view> snapshot = SnapshotOf(fd, static_cast<std::size_t>(status.st_size)))
             return Bytes(const_cast<char*>(snapshot->data()), snapshot->size(), Owner::Mapping);
     }
