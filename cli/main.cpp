@@ -8,6 +8,7 @@
 #include "conversion/errors.h"
 
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <exception>
 #include <system_error>
@@ -38,6 +39,9 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "zrlconv-cli: %s\nTry 'zrlconv-cli --help' for more information.\n", parsed.error.c_str());
         return zrlcli::kFailed;
     }
+    // Beyond the file size limit (ulimit -f) a write then fails and is
+    // reported, its temporary file removed, instead of ending the program.
+    std::signal(SIGXFSZ, SIG_IGN);
     try {
         zrl::TemporaryFileWatch& temporaryFiles = zrlcli::RemoveTemporaryFilesOnSignals();
         if (parsed.batch)

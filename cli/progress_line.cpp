@@ -20,10 +20,13 @@ ProgressLine::ProgressLine(std::size_t total)
 void ProgressLine::Update(std::size_t done, std::size_t failed)
 {
     const Clock::time_point now = Clock::now();
-    if (!terminal_ || now - start_ < kQuietStart || (shown_ && now - lastShown_ < kInterval))
+    const bool unchanged = shown_ && done == shownDone_ && failed == shownFailed_;
+    if (!terminal_ || now - start_ < kQuietStart || unchanged || (shown_ && now - lastShown_ < kInterval))
         return;
     std::fprintf(stderr, "%szrlconv-cli: %zu of %zu records, %zu failed", kEraseLine, done, total_, failed);
     shown_ = true;
+    shownDone_ = done;
+    shownFailed_ = failed;
     lastShown_ = now;
 }
 

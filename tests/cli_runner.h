@@ -25,7 +25,7 @@ struct CliResult {
 
 // Limits set on the program before it starts.
 struct CliLimits {
-    std::optional<rlim_t> fileSize = {};     // RLIMIT_FSIZE, with SIGXFSZ ignored
+    std::optional<rlim_t> fileSize = {};     // RLIMIT_FSIZE
     std::optional<rlim_t> addressSpace = {}; // RLIMIT_AS
 };
 
@@ -63,7 +63,6 @@ protected:
             dup2(open(OutPath().c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644), STDOUT_FILENO);
         dup2(open(ErrPath().c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644), STDERR_FILENO);
         if (setUp.limits.fileSize) {
-            signal(SIGXFSZ, SIG_IGN);
             const rlimit limit{*setUp.limits.fileSize, *setUp.limits.fileSize};
             setrlimit(RLIMIT_FSIZE, &limit);
         }
