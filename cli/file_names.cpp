@@ -9,7 +9,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <charconv>
 #include <filesystem>
 #include <string_view>
 
@@ -17,16 +16,21 @@ namespace zrlcli {
 
 namespace {
 
-std::optional<int> NumberAfter(std::string_view prefix, std::string_view name)
+// N when path is entry N of this process's descriptor folder, whichever
+// way it is reached: /proc/self/fd, /dev/fd, /proc/thread-self/fd.
+std::optional<int> DescriptorEntry(const std::filesystem::path& path)
 {
-    if (!name.starts_with(prefix) || name.size() == prefix.size())
+    const std::string name = path.filename();
+    if (name.empty() || name.size() > 9 || name.find_first_not_of("0123456789") != std::string::npos)
         return std::nullopt;
-    name.remove_prefix(prefix.size());
-    int number = 0;
-    const auto [end, error] = std::from_chars(name.data(), name.data() + name.size(), number);
-    if (error != std::errc() || end != name.data() + name.size() || name.front() == '-' || name.front() == '+')
+    std::error_code error;
+    const std::filesystem::path folder = std::filesystem::canonical(path.parent_path(), error);
+    const std::filesystem::path process = "/proc/" + std::to_string(getpid());
+    const bool ours = !error && folder.filename() == "fd" &&
+                      (folder == process / "fd" || folder.parent_path().parent_path() == process / "task");
+    if (!ours)
         return std::nullopt;
-    return number;
+    return std::stoi(name);
 }
 
 } // namespace
@@ -35,14 +39,21 @@ std::optional<int> DescriptorNamed(const std::string& name, int standardStream)
 {
     if (name == "-")
         return standardStream;
-    constexpr std::pair<std::string_view, int> kStreams[] = {
-        {"/dev/stdin", STDIN_FILENO}, {"/dev/stdout", STDOUT_FILENO}, {"/dev/stderr", STDERR_FILENO}};
-    for (const auto& [streamName, descriptor] : kStreams)
-        if (name == streamName)
+    // The name, and every symbolic link on the way from it (/dev/stdout is
+    // one to /proc/self/fd/1), as a save would follow them.
+    std::error_code error;
+    std::filesystem::path hop = std::filesystem::absolute(name, error);
+    for (int hops = 0; hops < 40 && !error; ++hops) {
+        if (const std::optional<int> descriptor = DescriptorEntry(hop))
             return descriptor;
-    if (const std::optional<int> descriptor = NumberAfter("/dev/fd/", name))
-        return descriptor;
-    return NumberAfter("/proc/self/fd/", name);
+        if (!std::filesystem::is_symlink(hop, error))
+            return std::nullopt;
+        const std::filesystem::path linked = std::filesystem::read_symlink(hop, error);
+        if (error)
+            return std::nullopt;
+        hop = hop.parent_path() / linked; // an absolute link replaces the folder
+    }
+    return std::nullopt;
 }
 
 FileIdentity IdentityOf(const std::string& name, std::optional<int> descriptor)

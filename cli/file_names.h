@@ -11,9 +11,10 @@
 
 namespace zrlcli {
 
-// The open descriptor a name stands for: "-" for standardStream, and
-// /dev/stdin, /dev/stdout, /dev/stderr, /dev/fd/N and /proc/self/fd/N.
-// Empty for the name of a file.
+// The open descriptor a name stands for: "-" for standardStream, and N for
+// a name that is or links to an entry of this process's descriptor folder:
+// /dev/stdin, /dev/stdout, /dev/stderr, /dev/fd/N, /proc/self/fd/N. Empty
+// for the name of a file.
 std::optional<int> DescriptorNamed(const std::string& name, int standardStream);
 
 // Tells whether two names are one file: an existing file by its device and

@@ -176,6 +176,8 @@ TEST_F(Cli, ResultsNeverGoOverWhatTheyWouldLose)
         {"/dev/stdout appended to a file", {{"f", "A\n"}}, {}, {"a.zrl2", "/dev/stdout"}, 0, "",
          {{"a.zrl2", record}, {"f", "A\n" + converted}}, "/dev/null", "f"},
         {"/dev/fd/1", {}, {}, {"a.zrl2", "/dev/fd/1"}, 0, "", {{"a.zrl2", record}}, "/dev/null", "", converted},
+        {"/proc/thread-self/fd/1 appended to a file", {{"f", "A\n"}}, {}, {"a.zrl2", "/proc/thread-self/fd/1"}, 0,
+         "", {{"a.zrl2", record}, {"f", "A\n" + converted}}, "/dev/null", "f"},
         {"/proc/self/fd/1 and PAIRS /dev/stdout", {}, {}, {"--pairs", "/dev/stdout", "a.zrl2", "/proc/self/fd/1"}, 0,
          "", {{"a.zrl2", record}}, "/dev/null", "", converted + pairs},
         {"/dev/stdin as INPUT", {}, {}, {"/dev/stdin", "out"}, 0, "", {{"a.zrl2", record}, {"out", converted}},
