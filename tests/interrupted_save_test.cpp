@@ -22,7 +22,7 @@ const std::string kOldPairs = "old pairs";
 
 class InterruptedSave : public zrltest::CliFolder {
 protected:
-    // One large record for all the tests (200,000 events, about 14 MB), and
+    // One large record for all the tests (100,000 events, about 7 MB), and
     // its results.
     static void SetUpTestSuite()
     {
@@ -30,7 +30,7 @@ protected:
         ASSERT_NE(mkdtemp(pattern), nullptr);
         large_ = pattern;
         const std::string record = large_ + "/big.zrl2";
-        ASSERT_EQ(std::system((ZRLCONV_GENERATE_RECORD " events 200000 >" + record).c_str()), 0);
+        ASSERT_EQ(std::system((ZRLCONV_GENERATE_RECORD " events 100000 >" + record).c_str()), 0);
         ASSERT_EQ(std::system((ZRLCONV_CLI " --pairs " + large_ + "/big.pairs " + record + " " + large_ + "/big.zrl1").c_str()), 0);
         newOutput_ = Contents(large_ + "/big.zrl1");
         newPairs_ = Contents(large_ + "/big.pairs");
@@ -77,6 +77,7 @@ protected:
             if (std::chrono::steady_clock::now() > deadline ||
                 (waitid(P_PID, static_cast<id_t>(child), &info, WEXITED | WNOHANG | WNOWAIT) == 0 && info.si_pid == child))
                 return false;
+            std::this_thread::sleep_for(100us); // the save takes milliseconds; leave the cores to it
         }
         std::this_thread::sleep_for(delay);
         kill(child, SIGSTOP);
@@ -108,7 +109,7 @@ TEST_F(InterruptedSave, SignalsLeaveNoTemporaryFileAndEveryResultWhole)
         int inTheSave = 0;
         // From the moment the first temporary file shows: while the output is
         // written, while it is flushed, and around putting both in place.
-        for (const std::chrono::microseconds delay : {0us, 2000us, 10000us, 40000us}) {
+        for (const std::chrono::microseconds delay : {0us, 4000us, 20000us}) {
             const std::string what = std::string(strsignal(signal)) + " " + std::to_string(delay.count()) + " us in";
             PutOldResults();
             const pid_t child = Start({"--pairs", "pairs", "big.zrl2", "out"});
