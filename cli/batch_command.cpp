@@ -150,7 +150,8 @@ private:
         ProgressLine progress(records_.size());
         ExitStatus worst = kConverted;
         std::unique_lock lock(mutex_);
-        for (std::optional<Outcome>& outcome : outcomes_) {
+        for (std::size_t i = 0; i < outcomes_.size(); ++i) {
+            std::optional<Outcome>& outcome = outcomes_[i];
             while (!outcome) {
                 {
                     const HandledSignalsMask waiting(false);
@@ -164,6 +165,9 @@ private:
             }
             worst = std::max(worst, outcome->status);
             if (outcome->status != kConverted) {
+                // Among many records, a report that names none says which.
+                if (outcome->anonymous)
+                    outcome->report = records_[i].input + ": " + outcome->report;
                 const std::string line = ReportLine(*outcome, false);
                 lock.unlock();
                 progress.Clear();

@@ -125,9 +125,9 @@ Outcome Convert(const Arguments& arguments, zrl::TemporaryFileWatch& watch)
     // Failures while converting are placed at the input line the run stopped
     // at; those of reading and saving name their file in the message.
     bool converting = false;
-    const auto failed = [&](ExitStatus status, const std::string& message) {
+    const auto failed = [&](ExitStatus status, const std::string& message, bool namesAFile = false) {
         if (!converting)
-            return Outcome{status, message};
+            return Outcome{status, message, false, !namesAFile};
         const std::optional<std::int32_t> line = run.StoppedAt();
         return Outcome{status, arguments.input + (line ? ":" + std::to_string(*line + 1) : "") + ": " + message};
     };
@@ -145,7 +145,7 @@ Outcome Convert(const Arguments& arguments, zrl::TemporaryFileWatch& watch)
         Save(outputTo, pairsTo, output, pairs, watch);
         return {};
     } catch (const zrl::FileError& error) {
-        return failed(kFailed, MessageOf(error));
+        return failed(kFailed, MessageOf(error), true);
     } catch (const zrl::Error& error) {
         return failed(kFailed, zrl::ReportText(error.what()));
     } catch (const std::bad_alloc&) {
@@ -166,7 +166,7 @@ Outcome ConvertRecordFile(const Arguments& arguments, zrl::TemporaryFileWatch& w
     } catch (...) {
         // Composing the report itself ran out of memory; this one is too
         // short to need any.
-        return {kFailed, zrl::ReportText(zrl::kOutOfMemoryMessage)};
+        return {kFailed, zrl::ReportText(zrl::kOutOfMemoryMessage), false, true};
     }
 }
 

@@ -17,6 +17,7 @@ struct Outcome {
     ExitStatus status = kConverted;
     std::string report;         // "INPUT:LINE: MESSAGE", "INPUT: MESSAGE" or "MESSAGE"; empty when converted
     bool refusedTarget = false; // a result was to go over the INPUT or a ZRL 2 record
+    bool anonymous = false;     // the report names neither the INPUT nor a file (out of memory while reading, say)
 };
 
 // Converts arguments.input and saves the results, telling watch of every

@@ -200,6 +200,15 @@ TEST_F(BadInput, RecordTooLargeForMemory)
     EXPECT_EQ(result.status, 2);
     EXPECT_EQ(result.err, "zrlconv-cli: Out of memory.\n");
     ExpectOldResults("out of memory");
+
+    // Among many records the report says which one; the others convert.
+    Put("small.zrl2", Contents(ZRLCONV_EXAMPLES "/season.zrl2"));
+    mkdir(Path("results").c_str(), 0755);
+    const CliResult batch =
+        Run({"--output-dir", "results", "in.zrl2", "small.zrl2"}, {.limits = {.addressSpace = 128 << 20}});
+    EXPECT_EQ(batch.status, 2);
+    EXPECT_EQ(batch.err, "zrlconv-cli: in.zrl2: Out of memory.\n");
+    EXPECT_EQ(zrltest::NamesIn(Path("results")), std::vector<std::string>{"small.zrl1"});
 }
 
 TEST_F(BadInput, RecordFromAPipeTooLargeForMemory)
