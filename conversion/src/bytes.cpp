@@ -18,13 +18,13 @@ namespace zrl::detail {
 
 namespace {
 
+// When the block cannot be resized it stays as it was, still the caller's
+// to free.
 char* Reallocate(char* bytes, std::size_t size)
 {
     char* grown = static_cast<char*>(std::realloc(bytes, size == 0 ? 1 : size));
-    if (!grown) {
-        std::free(bytes);
+    if (!grown)
         throw std::bad_alloc();
-    }
     return grown;
 }
 
@@ -110,9 +110,14 @@ Bytes Bytes::Allocate(std::size_t size)
 Bytes Bytes::Read(int fd, const std::string& name)
 {
     struct stat status {};
-    if (fstat(fd, &status) != 0 || S_ISDIR(status.st_mode))
-        throw EFOpenError(name);
-    if (S_ISREG(status.st_mode) && status.st_size > 0) {
+    if (fstat(fd, &status) != 0)
+        throw EFOpenError(name, errno);
+    if (S_ISDIR(status.st_mode))
+        throw EFOpenError(name, EISDIR);
+    // A small file is read: a mapping costs more to set up and take down
+    // than its bytes to copy, the more so with several threads, every one of
+    // which an unmapping interrupts.
+    if (S_ISREG(status.st_mode) && static_cast<std::size_t>(status.st_size) >= kMappedBlockSize) {
         if (const std::optional<std::string_view> snapshot = SnapshotOf(fd, static_cast<std::size_t>(status.st_size)))
             return Bytes(const_cast<char*>(snapshot->data()), snapshot->size(), Owner::Mapping);
     }
@@ -132,7 +137,7 @@ Bytes Bytes::Read(int fd, const std::string& name)
         if (got < 0) {
             if (errno == EINTR)
                 continue;
-            throw EFOpenError(name);
+            throw EFOpenError(name, errno);
         }
         bytes.size_ += static_cast<std::size_t>(got);
     }

@@ -40,7 +40,7 @@ void WriteAll(int fd, const char* bytes, std::size_t size, const std::string& na
         if (written < 0) {
             if (errno == EINTR)
                 continue;
-            throw EFWriteError(name);
+            throw EFWriteError(name, errno);
         }
         bytes += written;
         size -= static_cast<std::size_t>(written);
@@ -53,7 +53,7 @@ void LineList::ReadFromFile(const std::string& path)
 {
     const OpenFile file(open(path.c_str(), O_RDONLY | O_CLOEXEC));
     if (file.fd() < 0)
-        throw EFOpenError(path);
+        throw EFOpenError(path, errno);
     ReadFromDescriptor(file.fd(), path);
 }
 

@@ -11,6 +11,9 @@
 
 namespace zrl {
 
+// The first line of every ZRL 2 record, after its leading spaces.
+inline constexpr std::string_view kXmlDeclaration = R"(<?xml version="1.0" encoding="windows-1250"?>)";
+
 // One conversion of a record: borrows the input, output and pairs lists and
 // keeps the counters of the run. The output and pairs lists are appended to,
 // never emptied; the headquarters lines go in at output position 3, behind
