@@ -6,6 +6,7 @@
 # phases inside one process and the window next to cp. Not part of test.sh:
 # nothing here passes or fails a build.
 # ZRLCONV_CLI=PATH measures another build of zrlconv-cli, an older one say.
+# bench/run.sh batch measures the batch workload alone.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/packages.sh
@@ -52,8 +53,37 @@ megabytes() { stat -c %s "$1" | awk '{printf "%.1f", $1/1048576}'; }
 
 generate() { build/bench/generate-record "$@"; }
 
+# 1,000 small records converted by one call with --output-dir, against a
+# shell loop of single calls (timed once: it takes many seconds).
+batch_workload() {
+    local batch="$work/batch"
+    mkdir -p "$batch/in" "$batch/out"
+    generate events 100 >"$batch/record.zrl2"
+    for i in $(seq 1000); do cp "$batch/record.zrl2" "$batch/in/r$i.zrl2"; done
+    loop() {
+        local input name
+        for input in "$batch"/in/*.zrl2; do
+            name=${input##*/}
+            "$cli" "$input" "$batch/out/${name%.zrl2}.zrl1"
+        done
+    }
+    local loop_time batch_time
+    loop_time=$(runs=1 median_seconds loop)
+    batch_time=$(median_seconds "$cli" --output-dir "$batch/out" "$batch"/in/*.zrl2)
+    awk -v loop="$loop_time" -v t="$batch_time" -v kb="$(stat -c %s "$batch/record.zrl2")" -v load="$(cut -d' ' -f1 /proc/loadavg)" 'BEGIN {
+        printf "batch: 1,000 records of %.0f KB (load average %s)\n", kb / 1024, load
+        printf "  shell loop of single calls %8.3f s\n", loop
+        printf "  one call, --output-dir     %8.3f s  %5.1f x faster (target at least 20)\n", t, loop / t
+    }'
+    rm -rf "$batch"
+}
+
 echo "ZRLConv benchmark, $(date -u +%Y-%m-%d), $(nproc) cores, median of $runs runs"
 echo
+if [ "${1:-}" = batch ]; then
+    batch_workload
+    exit 0
+fi
 
 headline="$work/events-1m.zrl2"
 generate events 1000000 >"$headline"
@@ -96,6 +126,9 @@ pathological "one line of 50 MB" long-line 50000000
 pathological "10,000,000 leading spaces" leading-spaces 10000000
 pathological "1,000,000 unknown elements" unknown 1000000
 pathological "1,000,000 blank lines" blank 1000000
+echo
+
+batch_workload
 echo
 
 build/bench/phases_bench "$headline" "$work/out.zrl1" "$runs"

@@ -1,5 +1,5 @@
 #pragma once
-// The command line of zrlconv-cli.
+// The command line of zrlconv-cli: one record, or a batch of them.
 
 #include <optional>
 #include <string>
@@ -9,22 +9,36 @@ namespace zrlcli {
 
 inline constexpr const char* kStandardStream = "-";
 
+// One record: zrlconv-cli [--pairs PAIRS] INPUT [OUTPUT].
 struct Arguments {
-    std::string input;                // "-" for standard input
+    std::string input;                    // "-" for standard input
     std::string output = kStandardStream; // "-" for standard output
-    std::optional<std::string> pairs; // where the headquarters pairs go
+    std::optional<std::string> pairs;     // where the headquarters pairs go
+};
+
+// A batch: zrlconv-cli --output-dir DIR [--pairs-dir DIR] INPUT...
+struct BatchArguments {
+    std::vector<std::string> inputs;
+    std::string outputFolder;
+    std::optional<std::string> pairsFolder;
 };
 
 struct ParsedCommandLine {
     bool help = false;
-    std::string error; // why the command line is wrong; empty when it is right
-    Arguments arguments;
+    bool version = false;
+    std::string error; // why the command line is wrong, one line; empty when it is right
+    std::optional<BatchArguments> batch; // set for the batch form
+    Arguments arguments;                 // the one-record form
 };
 
 // Reads the arguments after the program name.
 ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args);
 
-// The usage text, ending with a line break.
+// The whole usage, ending with a line break.
 const char* UsageText();
+
+// What a refusal to write over a record adds for someone who meant to
+// convert several: how to.
+inline constexpr const char* kBatchHint = "to convert several records: zrlconv-cli --output-dir DIR INPUT...";
 
 } // namespace zrlcli

@@ -1,7 +1,8 @@
 #include "convert_command.h"
 
+#include "file_names.h"
+
 #include "conversion/errors.h"
-#include "conversion/file_save.h"
 #include "conversion/line_list.h"
 #include "conversion/record_conversion.h"
 
@@ -10,66 +11,113 @@
 #include <cstdio>
 #include <new>
 #include <optional>
-#include <string>
+#include <system_error>
+#include <vector>
 
 namespace zrlcli {
 
 namespace {
 
-constexpr const char* kProgram = "zrlconv-cli";
+// Where one result goes: an open descriptor, or a file saved safely.
+struct Destination {
+    std::string name;
+    std::optional<int> descriptor;
+    FileIdentity identity;
+};
 
-// "zrlconv-cli: WHERE: MESSAGE" on standard error; no WHERE when it is empty.
-void Report(const std::string& where, const std::string& message)
+Destination DestinationOf(const std::string& name)
 {
-    std::string line = std::string(kProgram) + ": ";
-    if (!where.empty())
-        line += where + ": ";
-    line += message + "\n";
-    std::fputs(line.c_str(), stderr);
+    const std::optional<int> descriptor = DescriptorNamed(name, STDOUT_FILENO);
+    return {name, descriptor, IdentityOf(name, descriptor)};
 }
 
-std::string InputLine(const Arguments& arguments, std::optional<std::int32_t> stoppedAt)
+std::string DisplayName(const Destination& destination)
 {
-    if (!stoppedAt)
-        return arguments.input;
-    return arguments.input + ":" + std::to_string(*stoppedAt + 1);
+    return destination.name == kStandardStream ? "standard output" : destination.name;
 }
 
-bool IsStandardStream(const std::string& name)
+Outcome Refused(const std::string& report, bool target)
 {
-    return name == kStandardStream;
+    return {kFailed, report, target};
 }
 
-// Both results are written whole before either takes the place of an
-// existing file, so a failure leaves every file as it was.
-void Save(const Arguments& arguments, const zrl::LineList& output, const zrl::LineList& pairs)
+// Why the results must not go where the command line sends them, if they
+// must not: a save puts a new file in place of the old one, so writing over
+// the INPUT, a ZRL 2 record or the other result would lose it.
+std::optional<Outcome> Refusal(const std::string& inputName, const Destination& output,
+                               const std::optional<Destination>& pairs)
+{
+    const FileIdentity input = IdentityOf(inputName, DescriptorNamed(inputName, STDIN_FILENO));
+    for (const Destination* destination : {&output, pairs ? &*pairs : nullptr}) {
+        if (!destination || !destination->identity.regular)
+            continue;
+        if (destination->identity == input && destination->descriptor)
+            return Refused("not writing to " + DisplayName(*destination) + ": it is the INPUT", false);
+        if (destination->identity == input)
+            return Refused("not writing over " + destination->name + ": it is the INPUT", true);
+        if (!destination->descriptor && IsZrl2Record(destination->name))
+            return Refused("not writing over " + destination->name + ": it is a ZRL 2 record", true);
+    }
+    // Two descriptors only add to what they are open on; a device takes both.
+    const bool bothDescriptors = output.descriptor && pairs && pairs->descriptor;
+    if (pairs && !bothDescriptors && (output.identity.regular || !output.identity.exists) &&
+        output.identity == pairs->identity)
+        return Refused("OUTPUT and PAIRS are the same file: " + pairs->name, false);
+    return std::nullopt;
+}
+
+// The system's reason after the message, when there is one.
+std::string MessageOf(const zrl::FileError& error)
+{
+    if (error.SystemError() == 0)
+        return zrl::ReportText(error.what());
+    return std::string(error.what()) + ": " + std::system_category().message(error.SystemError());
+}
+
+void WriteAndFlush(const zrl::LineList& lines, zrl::FileSave& save)
+{
+    lines.WriteToDescriptor(save.Descriptor(), save.Path());
+    save.Flush();
+}
+
+// Both results are written whole and flushed before either takes the place
+// of an existing file, and they take their places together, so a failure
+// leaves every file as it was.
+void Save(const Destination& outputTo, const std::optional<Destination>& pairsTo, const zrl::LineList& output,
+          const zrl::LineList& pairs, zrl::TemporaryFileWatch& watch)
 {
     std::optional<zrl::FileSave> outputSave;
     std::optional<zrl::FileSave> pairsSave;
-    if (!IsStandardStream(arguments.output))
-        outputSave.emplace(arguments.output);
-    if (arguments.pairs && !IsStandardStream(*arguments.pairs))
-        pairsSave.emplace(*arguments.pairs);
+    if (!outputTo.descriptor)
+        outputSave.emplace(outputTo.name, &watch);
+    if (pairsTo && !pairsTo->descriptor)
+        pairsSave.emplace(pairsTo->name, &watch);
 
-    if (outputSave)
-        output.WriteToDescriptor(outputSave->Descriptor(), arguments.output);
-    if (pairsSave)
-        pairs.WriteToDescriptor(pairsSave->Descriptor(), *arguments.pairs);
-    if (!outputSave)
-        output.WriteToDescriptor(STDOUT_FILENO, arguments.output);
-    if (arguments.pairs && !pairsSave)
-        pairs.WriteToDescriptor(STDOUT_FILENO, *arguments.pairs);
-
-    if (outputSave)
-        outputSave->Commit();
-    if (pairsSave)
-        pairsSave->Commit();
+    std::vector<zrl::FileSave*> saves;
+    if (outputSave) {
+        WriteAndFlush(output, *outputSave);
+        saves.push_back(&*outputSave);
+    }
+    if (pairsSave) {
+        WriteAndFlush(pairs, *pairsSave);
+        saves.push_back(&*pairsSave);
+    }
+    if (outputTo.descriptor)
+        output.WriteToDescriptor(*outputTo.descriptor, outputTo.name);
+    if (pairsTo && pairsTo->descriptor)
+        pairs.WriteToDescriptor(*pairsTo->descriptor, pairsTo->name);
+    zrl::CommitTogether(saves);
 }
 
-} // namespace
-
-ExitStatus RunConversion(const Arguments& arguments)
+Outcome Convert(const Arguments& arguments, zrl::TemporaryFileWatch& watch)
 {
+    const Destination outputTo = DestinationOf(arguments.output);
+    std::optional<Destination> pairsTo;
+    if (arguments.pairs)
+        pairsTo = DestinationOf(*arguments.pairs);
+    if (std::optional<Outcome> refusal = Refusal(arguments.input, outputTo, pairsTo))
+        return *refusal;
+
     zrl::LineList input;
     zrl::LineList output;
     zrl::LineList pairs;
@@ -77,28 +125,65 @@ ExitStatus RunConversion(const Arguments& arguments)
     // Failures while converting are placed at the input line the run stopped
     // at; those of reading and saving name their file in the message.
     bool converting = false;
-    const auto where = [&] { return converting ? InputLine(arguments, run.StoppedAt()) : std::string(); };
+    const auto failed = [&](ExitStatus status, const std::string& message, bool namesAFile = false) {
+        if (!converting)
+            return Outcome{status, message, false, !namesAFile};
+        const std::optional<std::int32_t> line = run.StoppedAt();
+        return Outcome{status, arguments.input + (line ? ":" + std::to_string(*line + 1) : "") + ": " + message};
+    };
     try {
-        if (IsStandardStream(arguments.input))
-            input.ReadFromDescriptor(STDIN_FILENO, arguments.input);
+        if (const std::optional<int> descriptor = DescriptorNamed(arguments.input, STDIN_FILENO))
+            input.ReadFromDescriptor(*descriptor, arguments.input);
         else
             input.ReadFromFile(arguments.input);
 
         converting = true;
-        if (!run.ConvertRecord()) {
-            Report(where(), "Chyba konverze");
-            return kNotARecord;
-        }
+        if (!run.ConvertRecord())
+            return failed(kNotARecord, "Chyba konverze");
         converting = false;
 
-        Save(arguments, output, pairs);
-        return kConverted;
+        Save(outputTo, pairsTo, output, pairs, watch);
+        return {};
+    } catch (const zrl::FileError& error) {
+        return failed(kFailed, MessageOf(error), true);
     } catch (const zrl::Error& error) {
-        Report(where(), zrl::ReportText(error.what()));
+        return failed(kFailed, zrl::ReportText(error.what()));
     } catch (const std::bad_alloc&) {
-        Report(where(), zrl::ReportText(zrl::kOutOfMemoryMessage));
+        return failed(kFailed, zrl::ReportText(zrl::kOutOfMemoryMessage));
+    } catch (const std::exception& error) {
+        // Whatever else stops a record, the text decoder's failure say, is
+        // still a message and a status, never an abort.
+        return failed(kFailed, zrl::ReportText(error.what()));
     }
-    return kFailed;
+}
+
+} // namespace
+
+Outcome ConvertRecordFile(const Arguments& arguments, zrl::TemporaryFileWatch& watch)
+{
+    try {
+        return Convert(arguments, watch);
+    } catch (...) {
+        // Composing the report itself ran out of memory; this one is too
+        // short to need any.
+        return {kFailed, zrl::ReportText(zrl::kOutOfMemoryMessage), false, true};
+    }
+}
+
+std::string ReportLine(const Outcome& outcome, bool batchHint)
+{
+    std::string line = "zrlconv-cli: " + outcome.report;
+    if (batchHint && outcome.refusedTarget)
+        line += std::string(" (") + kBatchHint + ")";
+    return line + "\n";
+}
+
+ExitStatus RunConversion(const Arguments& arguments, zrl::TemporaryFileWatch& watch)
+{
+    const Outcome outcome = ConvertRecordFile(arguments, watch);
+    if (outcome.status != kConverted)
+        std::fputs(ReportLine(outcome, true).c_str(), stderr);
+    return outcome.status;
 }
 
 } // namespace zrlcli

@@ -1,14 +1,37 @@
 #pragma once
-// One conversion from the command line: read, convert, save, report.
+// One record from the command line: check where its results go, read,
+// convert, save, report.
 
 #include "arguments.h"
+
+#include "conversion/file_save.h"
+
+#include <string>
 
 namespace zrlcli {
 
 enum ExitStatus { kConverted = 0, kNotARecord = 1, kFailed = 2 };
 
-// Converts arguments.input and writes the results; reports a failure on
-// standard error. Nothing is written unless the result is kConverted.
-ExitStatus RunConversion(const Arguments& arguments);
+// What converting one record came to.
+struct Outcome {
+    ExitStatus status = kConverted;
+    std::string report;         // "INPUT:LINE: MESSAGE", "INPUT: MESSAGE" or "MESSAGE"; empty when converted
+    bool refusedTarget = false; // a result was to go over the INPUT or a ZRL 2 record
+    bool anonymous = false;     // the report names neither the INPUT nor a file (out of memory while reading, say)
+};
+
+// Converts arguments.input and saves the results, telling watch of every
+// temporary file. Nothing is written unless the record converted. Never
+// raises: every failure is in the outcome.
+Outcome ConvertRecordFile(const Arguments& arguments, zrl::TemporaryFileWatch& watch);
+
+// The line standard error gets for a failed outcome: "zrlconv-cli: REPORT",
+// with how to convert several records after a refused target when
+// batchHint, and a line break.
+std::string ReportLine(const Outcome& outcome, bool batchHint);
+
+// The one-record form: converts, reports a failure on standard error,
+// returns the exit status.
+ExitStatus RunConversion(const Arguments& arguments, zrl::TemporaryFileWatch& watch);
 
 } // namespace zrlcli

@@ -41,10 +41,8 @@ diff <(printf '%s\n' "${expected_files[@]}") <(cd "$prefix" && find . -type f -p
 env -u DISPLAY -u WAYLAND_DISPLAY "$prefix/bin/zrlconv" --help | grep -q '^Usage: zrlconv ' ||
     fail "zrlconv --help prints no usage"
 "$prefix/bin/zrlconv-cli" --help | grep -q '^Usage: zrlconv-cli ' || fail "zrlconv-cli --help prints no usage"
-if "$prefix/bin/zrlconv-cli" --help | grep -q -- --version; then
-    [ "$("$prefix/bin/zrlconv-cli" --version)" = "zrlconv-cli $version" ] ||
-        fail "zrlconv-cli --version does not print zrlconv-cli $version"
-fi
+[ "$("$prefix/bin/zrlconv-cli" --version)" = "zrlconv-cli $version" ] ||
+    fail "zrlconv-cli --version does not print zrlconv-cli $version"
 "$prefix/bin/zrlconv-cli" examples/season.zrl2 | cmp -s - examples/season.zrl1 ||
     fail "the installed zrlconv-cli does not convert the example record"
 

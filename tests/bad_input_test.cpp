@@ -84,8 +84,8 @@ TEST_F(BadInput, FilesAndRecordsGiveTheirStatusAndMessage)
         std::string err;
         CliLimits limits = {};
     } cases[] = {
-        {"missing file", "", {"missing.zrl2", "out"}, 2, "zrlconv-cli: Cannot open file missing.zrl2.\n"},
-        {"folder as input", "", {"folder", "out"}, 2, "zrlconv-cli: Cannot open file folder.\n"},
+        {"missing file", "", {"missing.zrl2", "out"}, 2, "zrlconv-cli: Cannot open file missing.zrl2: No such file or directory\n"},
+        {"folder as input", "", {"folder", "out"}, 2, "zrlconv-cli: Cannot open file folder: Is a directory\n"},
         {"empty file", "", {}, 2, "zrlconv-cli: in.zrl2: List index out of bounds (0)\n"},
         {"NUL bytes", std::string(4096, '\0'), {}, 2, "zrlconv-cli: in.zrl2: List index out of bounds (0)\n"},
         {"UTF-16 with a byte-order mark", Utf16(kDeclaration + "\r\n<record>\r\n"), {}, 1,
@@ -100,21 +100,21 @@ TEST_F(BadInput, FilesAndRecordsGiveTheirStatusAndMessage)
         {"time below the 32-bit limit", RecordText("0", Buy("-2147483649")), {}, 2,
          "zrlconv-cli: in.zrl2:5: '-2147483649' is not a valid integer value.\n"},
         {"output in a missing folder", example, {"in.zrl2", "nowhere/out"}, 2,
-         "zrlconv-cli: Cannot create file nowhere/out.\n"},
-        {"output that is a folder", example, {"in.zrl2", "folder"}, 2, "zrlconv-cli: Cannot create file folder.\n"},
+         "zrlconv-cli: Cannot create file nowhere/out: No such file or directory\n"},
+        {"output that is a folder", example, {"in.zrl2", "folder"}, 2, "zrlconv-cli: Cannot create file folder: Is a directory\n"},
         {"pairs in a missing folder", example, {"--pairs", "nowhere/pairs", "in.zrl2", "out"}, 2,
-         "zrlconv-cli: Cannot create file nowhere/pairs.\n"},
+         "zrlconv-cli: Cannot create file nowhere/pairs: No such file or directory\n"},
         {"output that fills up", example, {"--pairs", "pairs", "in.zrl2", "/dev/full"}, 2,
-         "zrlconv-cli: Cannot write file /dev/full.\n"},
-        {"output over the file size limit", RecordText("0", manyEvents), {}, 2, "zrlconv-cli: Cannot write file out.\n",
-         {.fileSize = 4096, .addressSpace = std::nullopt}},
+         "zrlconv-cli: Cannot write file /dev/full: No space left on device\n"},
+        {"output over the file size limit", RecordText("0", manyEvents), {}, 2, "zrlconv-cli: Cannot write file out: File too large\n",
+         {.fileSize = 4096}},
     };
     for (const Case& c : cases) {
         Put("in.zrl2", c.input);
         PutOldResults();
         const std::vector<std::string> args =
             c.args.empty() ? std::vector<std::string>{"--pairs", "pairs", "in.zrl2", "out"} : c.args;
-        const CliResult result = Run(args, "/dev/null", c.limits);
+        const CliResult result = Run(args, {.limits = c.limits});
         EXPECT_EQ(result.status, c.status) << c.what;
         EXPECT_EQ(result.err, c.err) << c.what;
         EXPECT_EQ(result.out, "") << c.what;
@@ -196,8 +196,64 @@ TEST_F(BadInput, RecordTooLargeForMemory)
     ASSERT_EQ(ftruncate(fd, 256 << 20), 0);
     close(fd);
     PutOldResults();
-    const CliResult result = Run({"--pairs", "pairs", "in.zrl2", "out"}, "/dev/null", {.fileSize = std::nullopt, .addressSpace = 128 << 20});
+    const CliResult result = Run({"--pairs", "pairs", "in.zrl2", "out"}, {.limits = {.addressSpace = 128 << 20}});
     EXPECT_EQ(result.status, 2);
     EXPECT_EQ(result.err, "zrlconv-cli: Out of memory.\n");
     ExpectOldResults("out of memory");
+
+    // Among many records the report says which one; the others convert.
+    Put("small.zrl2", Contents(ZRLCONV_EXAMPLES "/season.zrl2"));
+    mkdir(Path("results").c_str(), 0755);
+    const CliResult batch =
+        Run({"--output-dir", "results", "in.zrl2", "small.zrl2"}, {.limits = {.addressSpace = 128 << 20}});
+    EXPECT_EQ(batch.status, 2);
+    EXPECT_EQ(batch.err, "zrlconv-cli: in.zrl2: Out of memory.\n");
+    EXPECT_EQ(zrltest::NamesIn(Path("results")), std::vector<std::string>{"small.zrl1"});
+}
+
+TEST_F(BadInput, RecordFromAPipeTooLargeForMemory)
+{
+    if (UnderAddressSanitizer())
+        GTEST_SKIP() << "the address sanitizer needs more address space than the limit leaves";
+    // A pipe that brings more NUL bytes than the converter may hold: the
+    // buffer that reads it grows until it can grow no more.
+    const std::string pipe = root_ + "/pipe";
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+    const pid_t feeder = fork();
+    if (feeder == 0) {
+        signal(SIGPIPE, SIG_IGN);
+        const int fd = open(pipe.c_str(), O_WRONLY);
+        static const char zeros[1 << 16] = {};
+        for (long sent = 0; sent < (300L << 20);) {
+            const ssize_t written = write(fd, zeros, sizeof zeros);
+            if (written <= 0)
+                break;
+            sent += written;
+        }
+        _exit(0);
+    }
+    PutOldResults();
+    const CliResult result =
+        Run({"--pairs", "pairs", "-", "out"}, {.standardInput = pipe, .limits = {.addressSpace = 128 << 20}});
+    waitpid(feeder, nullptr, 0);
+    EXPECT_EQ(result.status, 2);
+    EXPECT_EQ(result.err, "zrlconv-cli: Out of memory.\n");
+    ExpectOldResults("out of memory reading a pipe");
+}
+
+TEST_F(BadInput, FailureOutsideTheNamedErrorsIsReported)
+{
+    // A code page table that sends windows-1250 to a module that is not
+    // there: the decoder that an error message needs cannot start.
+    mkdir((root_ + "/gconv").c_str(), 0755);
+    std::ofstream(root_ + "/gconv/gconv-modules") << "alias WINDOWS-1250// MISSING//\n"
+                                                     "module INTERNAL MISSING// MISSING-MODULE 1\n"
+                                                     "module MISSING// INTERNAL MISSING-MODULE 1\n";
+    Put("in.zrl2", RecordText("0", Buy("x")));
+    PutOldResults();
+    const CliResult result =
+        Run({"--pairs", "pairs", "in.zrl2", "out"}, {.environment = {"GCONV_PATH=" + root_ + "/gconv"}});
+    EXPECT_EQ(result.status, 2);
+    EXPECT_EQ(result.err, "zrlconv-cli: in.zrl2: The windows-1250 code page is not available.\n");
+    ExpectOldResults("decoder not available");
 }

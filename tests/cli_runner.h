@@ -5,6 +5,7 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <stdlib.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -17,51 +18,79 @@ namespace zrltest {
 
 struct CliResult {
     int status = -1; // the exit status; -1 when the program did not exit by itself
+    int signal = 0;  // the signal that ended the program, if one did
     std::string out;
     std::string err;
 };
 
 // Limits set on the program before it starts.
 struct CliLimits {
-    std::optional<rlim_t> fileSize;     // RLIMIT_FSIZE, with SIGXFSZ ignored
-    std::optional<rlim_t> addressSpace; // RLIMIT_AS
+    std::optional<rlim_t> fileSize = {};     // RLIMIT_FSIZE
+    std::optional<rlim_t> addressSpace = {}; // RLIMIT_AS
+};
+
+// What the program starts with besides its arguments.
+struct CliSetUp {
+    std::string standardInput = "/dev/null";
+    std::string appendOutputTo = {}; // standard output appended to this file; captured when empty
+    int outputDescriptor = -1;       // standard output on this descriptor (a pipe, say) instead
+    CliLimits limits = {};
+    std::vector<std::string> environment = {}; // NAME=VALUE added for the program
 };
 
 class CliFolder : public TemporaryFolder {
 protected:
-    CliResult Run(const std::vector<std::string>& args, const std::string& standardInput = "/dev/null",
-                  const CliLimits& limits = {}) const
+    CliResult Run(const std::vector<std::string>& args, const CliSetUp& setUp = {}) const
     {
-        const std::string out = root_ + "/stdout";
-        const std::string err = root_ + "/stderr";
-        const pid_t child = fork();
-        if (child == 0) {
-            if (chdir(folder_.c_str()) != 0)
-                _exit(127);
-            dup2(open(standardInput.c_str(), O_RDONLY), STDIN_FILENO);
-            dup2(open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644), STDOUT_FILENO);
-            dup2(open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644), STDERR_FILENO);
-            if (limits.fileSize) {
-                signal(SIGXFSZ, SIG_IGN);
-                const rlimit limit{*limits.fileSize, *limits.fileSize};
-                setrlimit(RLIMIT_FSIZE, &limit);
-            }
-            if (limits.addressSpace) {
-                const rlimit limit{*limits.addressSpace, *limits.addressSpace};
-                setrlimit(RLIMIT_AS, &limit);
-            }
-            std::vector<char*> argv{const_cast<char*>(ZRLCONV_CLI)};
-            for (const std::string& arg : args)
-                argv.push_back(const_cast<char*>(arg.c_str()));
-            argv.push_back(nullptr);
-            execv(ZRLCONV_CLI, argv.data());
-            _exit(127);
-        }
-        int status = 0;
-        waitpid(child, &status, 0);
-        return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, Contents(out), Contents(err)};
+        return Finish(Start(args, setUp));
     }
 
+    // Starts the program in the folder; Finish waits for it.
+    pid_t Start(const std::vector<std::string>& args, const CliSetUp& setUp = {}) const
+    {
+        unlink(OutPath().c_str()); // what another run captured
+        const pid_t child = fork();
+        if (child != 0)
+            return child;
+        if (chdir(folder_.c_str()) != 0)
+            _exit(127);
+        dup2(open(setUp.standardInput.c_str(), O_RDONLY), STDIN_FILENO);
+        if (setUp.outputDescriptor >= 0)
+            dup2(setUp.outputDescriptor, STDOUT_FILENO);
+        else if (!setUp.appendOutputTo.empty())
+            dup2(open(setUp.appendOutputTo.c_str(), O_WRONLY | O_APPEND | O_CREAT, 0644), STDOUT_FILENO);
+        else
+            dup2(open(OutPath().c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644), STDOUT_FILENO);
+        dup2(open(ErrPath().c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644), STDERR_FILENO);
+        if (setUp.limits.fileSize) {
+            const rlimit limit{*setUp.limits.fileSize, *setUp.limits.fileSize};
+            setrlimit(RLIMIT_FSIZE, &limit);
+        }
+        if (setUp.limits.addressSpace) {
+            const rlimit limit{*setUp.limits.addressSpace, *setUp.limits.addressSpace};
+            setrlimit(RLIMIT_AS, &limit);
+        }
+        for (const std::string& variable : setUp.environment)
+            putenv(const_cast<char*>(variable.c_str()));
+        std::vector<char*> argv{const_cast<char*>(ZRLCONV_CLI)};
+        for (const std::string& arg : args)
+            argv.push_back(const_cast<char*>(arg.c_str()));
+        argv.push_back(nullptr);
+        execv(ZRLCONV_CLI, argv.data());
+        _exit(127);
+    }
+
+    CliResult Finish(pid_t child) const
+    {
+        int status = 0;
+        waitpid(child, &status, 0);
+        return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, WIFSIGNALED(status) ? WTERMSIG(status) : 0,
+                Contents(OutPath()), Contents(ErrPath())};
+    }
+
+private:
+    std::string OutPath() const { return root_ + "/stdout"; }
+    std::string ErrPath() const { return root_ + "/stderr"; }
 };
 
 } // namespace zrltest

@@ -5,7 +5,27 @@
 
 using zrltest::Contents;
 using Result = zrltest::CliResult;
-using Cli = zrltest::CliFolder;
+
+namespace {
+
+const std::string kExamples = ZRLCONV_EXAMPLES;
+const std::string kHint = " (to convert several records: zrlconv-cli --output-dir DIR INPUT...)";
+
+class Cli : public zrltest::CliFolder {
+protected:
+    // Every file in the folder with its contents, links followed.
+    std::vector<std::pair<std::string, std::string>> FolderContents() const
+    {
+        std::vector<std::pair<std::string, std::string>> files;
+        for (const std::string& name : Names())
+            files.emplace_back(name, Contents(Path(name)));
+        return files;
+    }
+};
+
+using FileList = std::vector<std::pair<std::string, std::string>>;
+
+} // namespace
 
 using zrltest::kDeclaration;
 using zrltest::RecordText;
@@ -27,7 +47,7 @@ TEST_F(Cli, ConvertsTheExampleRecord)
     EXPECT_EQ(result.status, 0);
     EXPECT_EQ(result.out, expected) << "standard output when OUTPUT is missing";
 
-    result = Run({"--pairs=p", "-", "-"}, example + "/season.zrl2");
+    result = Run({"--pairs=p", "-", "-"}, {.standardInput = example + "/season.zrl2"});
     EXPECT_EQ(result.status, 0);
     EXPECT_EQ(result.out, expected) << "standard input and output";
     EXPECT_EQ(Contents(Path("p")), pairs);
@@ -68,14 +88,231 @@ TEST_F(Cli, CommandLine)
 {
     Result result = Run({"--help"});
     EXPECT_EQ(result.status, 0);
-    EXPECT_EQ(result.out.rfind("Usage: zrlconv-cli [--pairs PAIRS] INPUT [OUTPUT]\n", 0), 0u);
+    EXPECT_EQ(result.out.rfind("Usage: zrlconv-cli [--pairs PAIRS] INPUT [OUTPUT]\n"
+                               "  or:  zrlconv-cli --output-dir DIR [--pairs-dir DIR] INPUT...\n", 0), 0u);
     EXPECT_EQ(result.err, "");
 
-    const std::vector<std::string> wrong[] = {{}, {"a", "b", "c"}, {"--frobnicate", "a"}, {"a", "--pairs"}};
-    for (const auto& args : wrong) {
-        result = Run(args);
-        EXPECT_EQ(result.status, 2);
-        EXPECT_EQ(result.out, "");
-        EXPECT_NE(result.err.find("Usage: zrlconv-cli"), std::string::npos);
+    result = Run({"--version"});
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(result.out, "zrlconv-cli " ZRLCONV_VERSION "\n");
+
+    for (const char* option : {"--help", "--version"}) {
+        result = Run({option}, {.appendOutputTo = "/dev/full"});
+        EXPECT_EQ(result.status, 2) << option;
+        EXPECT_EQ(result.err, "zrlconv-cli: Cannot write standard output: No space left on device\n") << option;
     }
+
+    struct Case {
+        std::vector<std::string> args;
+        std::string error;
+    } wrong[] = {
+        {{}, "missing INPUT"},
+        {{"a", "b", "c"}, "too many arguments" + kHint},
+        {{"--frobnicate", "a"}, "unknown option --frobnicate"},
+        {{"a", "--pairs"}, "option --pairs needs a file name"},
+        {{"--pairs=", "a"}, "option --pairs needs a file name"},
+        {{"--output-dir"}, "option --output-dir needs a folder name"},
+        {{"--output-dir", "o"}, "missing INPUT"},
+        {{"--output-dir", "o", "--pairs", "p", "a"}, "--pairs converts one record; with --output-dir use --pairs-dir"},
+        {{"--pairs-dir", "p", "a"}, "--pairs-dir needs --output-dir"},
+        {{"--output-dir=o", "a", "-"}, "standard input (-) cannot be converted with --output-dir"},
+    };
+    for (const Case& c : wrong) {
+        result = Run(c.args);
+        EXPECT_EQ(result.status, 2) << c.error;
+        EXPECT_EQ(result.out, "") << c.error;
+        EXPECT_EQ(result.err, "zrlconv-cli: " + c.error + "\nTry 'zrlconv-cli --help' for more information.\n");
+    }
+}
+
+// A save puts a new file in place of the old one: a result never goes over
+// the INPUT, a ZRL 2 record or the other result, and a name of an open
+// descriptor is written to as the descriptor.
+TEST_F(Cli, ResultsNeverGoOverWhatTheyWouldLose)
+{
+    const std::string record = Contents(kExamples + "/season.zrl2");
+    const std::string converted = Contents(kExamples + "/season.zrl1");
+    const std::string pairs = Contents(kExamples + "/season.pairs");
+    struct Case {
+        const char* what;
+        FileList before; // beside a.zrl2, which holds the record
+        std::vector<std::pair<std::string, std::string>> links;
+        std::vector<std::string> args;
+        int status;
+        std::string err;
+        FileList after; // every file in the folder afterwards
+        std::string standardInput = "/dev/null";
+        std::string appendOutputTo = {}; // a file in the folder
+        std::string out = {};
+    } cases[] = {
+        {"two records, as a glob gives them", {{"b.zrl2", record}}, {}, {"a.zrl2", "b.zrl2"}, 2,
+         "zrlconv-cli: not writing over b.zrl2: it is a ZRL 2 record" + kHint + "\n",
+         {{"a.zrl2", record}, {"b.zrl2", record}}},
+        {"a record behind leading spaces", {{"b.zrl2", "   " + record}}, {}, {"a.zrl2", "b.zrl2"}, 2,
+         "zrlconv-cli: not writing over b.zrl2: it is a ZRL 2 record" + kHint + "\n",
+         {{"a.zrl2", record}, {"b.zrl2", "   " + record}}},
+        {"the prologue on a later line only", {{"b.txt", "x\r\n" + record}}, {}, {"a.zrl2", "b.txt"}, 0, "",
+         {{"a.zrl2", record}, {"b.txt", converted}}},
+        {"the INPUT as OUTPUT", {}, {}, {"a.zrl2", "a.zrl2"}, 2,
+         "zrlconv-cli: not writing over a.zrl2: it is the INPUT" + kHint + "\n", {{"a.zrl2", record}}},
+        {"a link to the INPUT as PAIRS", {}, {{"l", "a.zrl2"}}, {"--pairs", "l", "a.zrl2", "out"}, 2,
+         "zrlconv-cli: not writing over l: it is the INPUT" + kHint + "\n", {{"a.zrl2", record}, {"l", record}}},
+        {"the file behind standard input as OUTPUT", {}, {}, {"-", "a.zrl2"}, 2,
+         "zrlconv-cli: not writing over a.zrl2: it is the INPUT" + kHint + "\n", {{"a.zrl2", record}}, "a.zrl2"},
+        {"standard output appended to the INPUT", {}, {}, {"a.zrl2"}, 2,
+         "zrlconv-cli: not writing to standard output: it is the INPUT\n", {{"a.zrl2", record}}, "/dev/null",
+         "a.zrl2"},
+        {"OUTPUT and PAIRS one new file", {}, {}, {"--pairs", "d.out", "a.zrl2", "d.out"}, 2,
+         "zrlconv-cli: OUTPUT and PAIRS are the same file: d.out\n", {{"a.zrl2", record}}},
+        {"OUTPUT and PAIRS one old file", {{"d.out", "old"}}, {}, {"--pairs", "d.out", "a.zrl2", "d.out"}, 2,
+         "zrlconv-cli: OUTPUT and PAIRS are the same file: d.out\n", {{"a.zrl2", record}, {"d.out", "old"}}},
+        {"OUTPUT and PAIRS one new file by two paths", {}, {}, {"--pairs=./d.out", "a.zrl2", "d.out"}, 2,
+         "zrlconv-cli: OUTPUT and PAIRS are the same file: ./d.out\n", {{"a.zrl2", record}}},
+        {"PAIRS a dangling link to OUTPUT", {}, {{"p", "d.out"}}, {"--pairs", "p", "a.zrl2", "d.out"}, 2,
+         "zrlconv-cli: OUTPUT and PAIRS are the same file: p\n", {{"a.zrl2", record}, {"p", ""}}},
+        {"OUTPUT the file behind standard output, PAIRS -", {{"o", "old"}}, {}, {"--pairs", "-", "a.zrl2", "o"}, 2,
+         "zrlconv-cli: OUTPUT and PAIRS are the same file: -\n", {{"a.zrl2", record}, {"o", "old"}}, "/dev/null",
+         "o"},
+        {"/dev/stdout appended to a file", {{"f", "A\n"}}, {}, {"a.zrl2", "/dev/stdout"}, 0, "",
+         {{"a.zrl2", record}, {"f", "A\n" + converted}}, "/dev/null", "f"},
+        {"/dev/fd/1", {}, {}, {"a.zrl2", "/dev/fd/1"}, 0, "", {{"a.zrl2", record}}, "/dev/null", "", converted},
+        {"/proc/thread-self/fd/1 appended to a file", {{"f", "A\n"}}, {}, {"a.zrl2", "/proc/thread-self/fd/1"}, 0,
+         "", {{"a.zrl2", record}, {"f", "A\n" + converted}}, "/dev/null", "f"},
+        {"/proc/self/fd/1 and PAIRS /dev/stdout", {}, {}, {"--pairs", "/dev/stdout", "a.zrl2", "/proc/self/fd/1"}, 0,
+         "", {{"a.zrl2", record}}, "/dev/null", "", converted + pairs},
+        {"/dev/stdin as INPUT", {}, {}, {"/dev/stdin", "out"}, 0, "", {{"a.zrl2", record}, {"out", converted}},
+         "a.zrl2"},
+    };
+    for (const Case& c : cases) {
+        std::system(("rm -rf '" + folder_ + "'/* '" + folder_ + "'/.[!.]*").c_str());
+        Put("a.zrl2", record);
+        for (const auto& [name, contents] : c.before)
+            Put(name, contents);
+        for (const auto& [name, target] : c.links)
+            ASSERT_EQ(symlink(target.c_str(), Path(name).c_str()), 0);
+        const std::string standardInput = c.standardInput == "/dev/null" ? c.standardInput : Path(c.standardInput);
+        const std::string appendOutputTo = c.appendOutputTo.empty() ? "" : Path(c.appendOutputTo);
+        const Result result = Run(c.args, {.standardInput = standardInput, .appendOutputTo = appendOutputTo});
+        EXPECT_EQ(result.status, c.status) << c.what;
+        EXPECT_EQ(result.err, c.err) << c.what;
+        EXPECT_EQ(result.out, c.out) << c.what;
+        EXPECT_EQ(FolderContents(), c.after) << c.what;
+    }
+}
+
+TEST_F(Cli, DescriptorNamesWriteIntoAPipe)
+{
+    int ends[2];
+    ASSERT_EQ(pipe2(ends, O_CLOEXEC), 0);
+    const pid_t child = Start({kExamples + "/season.zrl2", "/dev/stdout"}, {.outputDescriptor = ends[1]});
+    close(ends[1]);
+    std::string out;
+    char buffer[4096];
+    for (ssize_t got; (got = read(ends[0], buffer, sizeof buffer)) > 0;)
+        out.append(buffer, static_cast<std::size_t>(got));
+    close(ends[0]);
+    const Result result = Finish(child);
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(result.err, "");
+    EXPECT_EQ(out, Contents(kExamples + "/season.zrl1"));
+}
+
+// Many records in one call, each converted and saved on its own.
+TEST_F(Cli, BatchConvertsEveryRecordAndReportsFailuresInOrder)
+{
+    const std::string record = Contents(kExamples + "/season.zrl2");
+    const std::string converted = Contents(kExamples + "/season.zrl1");
+    const std::string pairs = Contents(kExamples + "/season.pairs");
+    mkdir(Path("in").c_str(), 0755);
+    mkdir(Path("out").c_str(), 0755);
+    mkdir(Path("pairs").c_str(), 0755);
+    // Enough records that the threads finish out of order; the failures are
+    // spread among them.
+    std::vector<std::string> args{"--output-dir", "out", "--pairs-dir=pairs"};
+    std::string err;
+    FileList expected;
+    for (int i = 0; i < 40; ++i) {
+        const std::string name = "r" + std::to_string(i);
+        args.push_back("in/" + name + ".zrl2");
+        if (i % 13 == 5) {
+            Put("in/" + name + ".zrl2", RecordText("0", "<buy><t>x</t><a>X</a><b>Y</b><c>Z</c></buy>\r\n"));
+            err += "zrlconv-cli: in/" + name + ".zrl2:5: 'x' is not a valid integer value.\n";
+        } else if (i % 13 == 9) {
+            Put("in/" + name + ".zrl2", "not a record");
+            err += "zrlconv-cli: in/" + name + ".zrl2:1: Chyba konverze\n";
+        } else {
+            Put("in/" + name + ".zrl2", record);
+            expected.emplace_back("out/" + name + ".zrl1", converted);
+            expected.emplace_back("pairs/" + name + ".pairs", pairs);
+        }
+    }
+    // Each name takes a .zrl1 in place of .zrl2 or .xml, or after any other.
+    for (const char* name : {"x.xml", "plain", "y.zrl2.bak", "z.XML"})
+        Put(std::string("in/") + name, record);
+    args.insert(args.end(), {"in/x.xml", "in/plain", "in/y.zrl2.bak", "in/z.XML", "missing.zrl2"});
+    for (const char* name : {"x", "plain", "y.zrl2.bak", "z.XML"}) {
+        expected.emplace_back(std::string("out/") + name + ".zrl1", converted);
+        expected.emplace_back(std::string("pairs/") + name + ".pairs", pairs);
+    }
+    err += "zrlconv-cli: Cannot open file missing.zrl2: No such file or directory\n";
+
+    const Result result = Run(args);
+    EXPECT_EQ(result.status, 2) << "the worst of the records";
+    EXPECT_EQ(result.err, err);
+    EXPECT_EQ(result.out, "");
+    FileList written;
+    for (const char* folder : {"out", "pairs"}) {
+        for (const std::string& name : zrltest::NamesIn(Path(folder)))
+            written.emplace_back(std::string(folder) + "/" + name, Contents(Path(folder) + "/" + name));
+    }
+    std::sort(expected.begin(), expected.end());
+    std::sort(written.begin(), written.end());
+    EXPECT_EQ(written, expected);
+
+    // Without failures the status is the worst that remains.
+    EXPECT_EQ(Run({"--output-dir", "out", "in/r0.zrl2", "in/r9.zrl2"}).status, 1);
+    EXPECT_EQ(Run({"--output-dir", "out", "in/r0.zrl2", "in/r1.zrl2"}).status, 0);
+}
+
+TEST_F(Cli, BatchThatWouldLoseAFileIsRefusedBeforeAnythingRuns)
+{
+    const std::string record = Contents(kExamples + "/season.zrl2");
+    struct Case {
+        std::vector<std::string> args;
+        std::string err;
+    } cases[] = {
+        {{"--output-dir", "out", "a.zrl2", "b.zrl2", "sub/a.xml"},
+         "zrlconv-cli: a.zrl2 and sub/a.xml would both be written to out/a.zrl1\n"},
+        {{"--output-dir", "out", "--pairs-dir", "out", "a.zrl2", "a.zrl2"},
+         "zrlconv-cli: a.zrl2 and a.zrl2 would both be written to out/a.zrl1\n"
+         "zrlconv-cli: a.zrl2 and a.zrl2 would both be written to out/a.pairs\n"},
+        {{"--output-dir", "sub", "b.zrl2", "a.zrl2", "sub/a.zrl1"},
+         "zrlconv-cli: not writing over sub/a.zrl1, the result of a.zrl2: it is the INPUT sub/a.zrl1\n"},
+        {{"--output-dir", "missing", "a.zrl2"}, "zrlconv-cli: Cannot use folder missing: No such file or directory\n"},
+        {{"--output-dir", "out", "--pairs-dir", "a.zrl2", "b.zrl2"},
+         "zrlconv-cli: Cannot use folder a.zrl2: Not a directory\n"},
+    };
+    mkdir(Path("out").c_str(), 0755);
+    mkdir(Path("sub").c_str(), 0755);
+    Put("a.zrl2", record);
+    Put("b.zrl2", record);
+    Put("sub/a.xml", record);
+    Put("sub/a.zrl1", record);
+    const std::vector<std::string> names = Names();
+    for (const Case& c : cases) {
+        const Result result = Run(c.args);
+        EXPECT_EQ(result.status, 2) << c.err;
+        EXPECT_EQ(result.err, c.err);
+        EXPECT_EQ(Names(), names) << c.err;
+        EXPECT_EQ(zrltest::NamesIn(Path("out")), std::vector<std::string>{}) << c.err;
+        EXPECT_EQ(Contents(Path("sub/a.zrl1")), record) << c.err;
+    }
+
+    // A result that would go over a ZRL 2 record fails that record alone.
+    Put("out/b.zrl1", record);
+    const Result result = Run({"--output-dir", "out", "a.zrl2", "b.zrl2"});
+    EXPECT_EQ(result.status, 2);
+    EXPECT_EQ(result.err, "zrlconv-cli: not writing over out/b.zrl1: it is a ZRL 2 record\n");
+    EXPECT_EQ(Contents(Path("out/a.zrl1")), Contents(kExamples + "/season.zrl1"));
+    EXPECT_EQ(Contents(Path("out/b.zrl1")), record);
 }

@@ -14,6 +14,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <set>
 #include <stdexcept>
 #include <thread>
 
@@ -209,4 +210,87 @@ TEST_F(Files, UncommittedSaveLeavesNothingBehind)
     }
     EXPECT_EQ(Contents(Path("out")), "old");
     EXPECT_EQ(Names(), (std::vector<std::string>{"out"}));
+}
+
+// The second save's target becomes a folder, which no file can replace:
+// the first target, put in place before it, gets its old file back, the
+// very same one, or is removed again when there was none.
+TEST_F(Files, SavesPutInPlaceTogetherAllOrNone)
+{
+    for (const bool firstExisted : {true, false}) {
+        std::system(("rm -rf '" + folder_ + "'/*").c_str());
+        if (firstExisted)
+            Put("a", "old a");
+        Put("b", "old b");
+        struct stat before {};
+        stat(Path("a").c_str(), &before);
+        {
+            FileSave a(Path("a"));
+            FileSave b(Path("b"));
+            ASSERT_EQ(write(a.Descriptor(), "new a", 5), 5);
+            ASSERT_EQ(write(b.Descriptor(), "new b", 5), 5);
+            unlink(Path("b").c_str());
+            mkdir(Path("b").c_str(), 0755);
+            Put("b/x", "");
+            FileSave* const both[] = {&a, &b};
+            ExpectError<EFWriteError>([&] { CommitTogether(both); }, "Cannot write file " + Path("b"));
+        }
+        if (firstExisted) {
+            struct stat after {};
+            stat(Path("a").c_str(), &after);
+            EXPECT_EQ(after.st_ino, before.st_ino);
+            EXPECT_EQ(Contents(Path("a")), "old a");
+        }
+        const std::vector<std::string> left = firstExisted ? std::vector<std::string>{"a", "b"} : std::vector<std::string>{"b"};
+        EXPECT_EQ(Names(), left);
+    }
+
+    Put("a", "old a");
+    std::system(("rm -rf '" + Path("b") + "'").c_str());
+    FileSave a(Path("a"));
+    FileSave b(Path("b"));
+    ASSERT_EQ(write(a.Descriptor(), "new a", 5), 5);
+    ASSERT_EQ(write(b.Descriptor(), "new b", 5), 5);
+    FileSave* const both[] = {&a, &b};
+    CommitTogether(both);
+    EXPECT_EQ(Contents(Path("a")), "new a");
+    EXPECT_EQ(Contents(Path("b")), "new b");
+    EXPECT_EQ(Names(), (std::vector<std::string>{"a", "b"}));
+}
+
+namespace {
+
+// What a program that removes temporary files on signals learns of them.
+struct RecordingWatch : TemporaryFileWatch {
+    void BeginStep() override { ++steps; }
+    void EndStep() override { --steps; }
+    void Created(const std::string& path) override
+    {
+        EXPECT_EQ(steps, 1) << "created outside a step";
+        EXPECT_EQ(access(path.c_str(), F_OK), 0) << path;
+        live.insert(path);
+    }
+    void Gone(const std::string& path) override { EXPECT_EQ(live.erase(path), 1u) << path; }
+
+    int steps = 0;
+    std::set<std::string> live;
+};
+
+} // namespace
+
+TEST_F(Files, WatchKnowsEveryTemporaryFileWhileItExists)
+{
+    RecordingWatch watch;
+    Put("kept", "old");
+    {
+        FileSave committed(Path("out"), &watch);
+        FileSave dropped(Path("kept"), &watch);
+        EXPECT_EQ(watch.live, (std::set<std::string>{committed.TemporaryPath(), dropped.TemporaryPath()}));
+        committed.Commit();
+        EXPECT_EQ(watch.live, std::set<std::string>{dropped.TemporaryPath()});
+        EXPECT_EQ(watch.steps, 0);
+    }
+    EXPECT_TRUE(watch.live.empty());
+    EXPECT_EQ(Names(), (std::vector<std::string>{"kept", "out"}));
+    EXPECT_EQ(Contents(Path("kept")), "old");
 }

@@ -25,6 +25,20 @@ inline std::string Contents(const std::string& path)
     return bytes.str();
 }
 
+// The names in a folder, hidden ones included, sorted.
+inline std::vector<std::string> NamesIn(const std::string& folder)
+{
+    std::vector<std::string> names;
+    DIR* dir = opendir(folder.c_str());
+    while (dirent* entry = dir ? readdir(dir) : nullptr)
+        if (std::string_view(entry->d_name) != "." && std::string_view(entry->d_name) != "..")
+            names.emplace_back(entry->d_name);
+    if (dir)
+        closedir(dir);
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
 class TemporaryFolder : public testing::Test {
 protected:
     // The test's files go to folder_; root_ holds it and whatever a test
@@ -49,17 +63,7 @@ protected:
     }
 
     // The names in the folder, to see that nothing was left behind or lost.
-    std::vector<std::string> Names() const
-    {
-        std::vector<std::string> names;
-        DIR* dir = opendir(folder_.c_str());
-        while (dirent* entry = readdir(dir))
-            if (std::string_view(entry->d_name) != "." && std::string_view(entry->d_name) != "..")
-                names.emplace_back(entry->d_name);
-        closedir(dir);
-        std::sort(names.begin(), names.end());
-        return names;
-    }
+    std::vector<std::string> Names() const { return NamesIn(folder_); }
 
     std::string root_;
     std::string folder_;

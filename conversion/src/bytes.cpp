@@ -63,8 +63,10 @@ void Bytes::Reserve(std::size_t capacity)
 Bytes Bytes::Read(int fd, const std::string& name)
 {
     struct stat status {};
-    if (fstat(fd, &status) != 0 || S_ISDIR(status.st_mode))
-        throw EFOpenError(name);
+    if (fstat(fd, &status) != 0)
+        throw EFOpenError(name, errno);
+    if (S_ISDIR(status.st_mode))
+        throw EFOpenError(name, EISDIR);
     std::size_t capacity = kFirstReadSize;
     if (S_ISREG(status.st_mode)) {
         const off_t standsAt = std::max<off_t>(lseek(fd, 0, SEEK_CUR), 0);
@@ -80,7 +82,7 @@ Bytes Bytes::Read(int fd, const std::string& name)
         if (got < 0) {
             if (errno == EINTR)
                 continue;
-            throw EFOpenError(name);
+            throw EFOpenError(name, errno);
         }
         bytes.size_ += static_cast<std::size_t>(got);
     }

@@ -16,11 +16,22 @@ EConvertError::EConvertError(std::string_view windows1250Text)
 {
 }
 
-EFOpenError::EFOpenError(const std::string& fileName) : Error("Cannot open file " + fileName) {}
+FileError::FileError(const std::string& message, int systemError) : Error(message), systemError_(systemError) {}
 
-EFCreateError::EFCreateError(const std::string& fileName) : Error("Cannot create file " + fileName) {}
+EFOpenError::EFOpenError(const std::string& fileName, int systemError)
+    : FileError("Cannot open file " + fileName, systemError)
+{
+}
 
-EFWriteError::EFWriteError(const std::string& fileName) : Error("Cannot write file " + fileName) {}
+EFCreateError::EFCreateError(const std::string& fileName, int systemError)
+    : FileError("Cannot create file " + fileName, systemError)
+{
+}
+
+EFWriteError::EFWriteError(const std::string& fileName, int systemError)
+    : FileError("Cannot write file " + fileName, systemError)
+{
+}
 
 std::string ReportText(std::string message)
 {

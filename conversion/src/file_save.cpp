@@ -6,8 +6,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <utility>
+#include <vector>
 
 namespace zrl {
 
@@ -27,99 +30,226 @@ std::string NameOf(const std::string& path)
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-// The file a path finally names: a symbolic link is replaced by its target,
-// relative targets taken from the link's folder. A dangling link names the
-// file it points to, which the save then creates.
-bool FollowLinks(std::string path, std::string& target)
-{
-    for (int hops = 0; hops < 40; ++hops) {
-        struct stat status {};
-        if (lstat(path.c_str(), &status) != 0 || !S_ISLNK(status.st_mode)) {
-            target = path;
-            return true;
-        }
-        char link[PATH_MAX];
-        const ssize_t length = readlink(path.c_str(), link, sizeof link);
-        if (length < 0 || static_cast<std::size_t>(length) == sizeof link)
-            return false;
-        const std::string linked(link, static_cast<std::size_t>(length));
-        path = linked.front() == '/' ? linked : FolderOf(path) + "/" + linked;
+// Brackets a step of every watch given, so that a signal comes before the
+// step or after it, never in the middle.
+class Step {
+public:
+    explicit Step(std::span<TemporaryFileWatch* const> watches) : watches_(watches)
+    {
+        for (TemporaryFileWatch* watch : watches_)
+            if (watch)
+                watch->BeginStep();
     }
-    return false;
-}
+    ~Step()
+    {
+        for (auto watch = watches_.rbegin(); watch != watches_.rend(); ++watch)
+            if (*watch)
+                (*watch)->EndStep();
+    }
+    Step(const Step&) = delete;
+    Step& operator=(const Step&) = delete;
 
-// A new file beside the target, under a name no other file has.
-int CreateTemporaryBeside(const std::string& target, std::string& temporary)
+private:
+    std::span<TemporaryFileWatch* const> watches_;
+};
+
+// A new file beside the target, under a name no other file has. The watch
+// learns of it in the same step that creates it.
+int CreateTemporaryBeside(const std::string& target, std::string& temporary, TemporaryFileWatch* watch)
 {
     const std::string stem = FolderOf(target) + "/." + NameOf(target) + ".zrlconv-" + std::to_string(getpid()) + "-";
     for (int attempt = 0; attempt < 100; ++attempt) {
         temporary = stem + std::to_string(attempt);
-        const int fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd >= 0 || errno != EEXIST)
+        int fd = -1;
+        int error = 0;
+        {
+            const Step step({&watch, 1});
+            fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+            error = errno;
+            if (fd >= 0 && watch)
+                watch->Created(temporary);
+        }
+        if (fd >= 0 || error != EEXIST) {
+            errno = error;
             return fd;
+        }
     }
+    errno = EEXIST;
     return -1;
 }
 
+// The old target of a save that is put in place before others, kept under a
+// second name until all of them are in place.
+struct KeptTarget {
+    std::string name;
+    bool kept = false;
+
+    // A hard link keeps the target where it is; a file system without them
+    // has it moved aside. False with errno when neither works; a target that
+    // does not exist needs nothing kept.
+    bool Keep(const std::string& target)
+    {
+        if (link(target.c_str(), name.c_str()) == 0 || (errno != ENOENT && rename(target.c_str(), name.c_str()) == 0))
+            kept = true;
+        return kept || errno == ENOENT;
+    }
+
+    // Puts the old target back in place of what the save put there, or
+    // removes that when there was no old target. A kept target that cannot
+    // be put back stays under its second name.
+    void PutBack(const std::string& target) const
+    {
+        if (!kept)
+            unlink(target.c_str());
+        else if (rename(name.c_str(), target.c_str()) == 0)
+            unlink(name.c_str()); // a hard link to the target itself stays after the rename
+    }
+
+    void Drop() const
+    {
+        if (kept)
+            unlink(name.c_str());
+    }
+};
+
 } // namespace
 
-FileSave::FileSave(std::string path) : path_(std::move(path))
+// A dangling link names the file it points to, which the save then creates.
+std::string FileSave::TargetOf(const std::string& path)
 {
-    if (path_.empty() || !FollowLinks(path_, target_))
-        throw EFCreateError(path_);
+    std::string target = path;
+    for (int hops = 0; hops < 40; ++hops) {
+        struct stat status {};
+        if (lstat(target.c_str(), &status) != 0 || !S_ISLNK(status.st_mode))
+            return target;
+        char link[PATH_MAX];
+        const ssize_t length = readlink(target.c_str(), link, sizeof link);
+        if (length <= 0 || static_cast<std::size_t>(length) == sizeof link)
+            return {};
+        const std::string linked(link, static_cast<std::size_t>(length));
+        target = linked.front() == '/' ? linked : FolderOf(target) + "/" + linked;
+    }
+    return {};
+}
+
+FileSave::FileSave(std::string path, TemporaryFileWatch* watch) : path_(std::move(path)), watch_(watch)
+{
+    if (path_.empty())
+        throw EFCreateError(path_, ENOENT);
+    target_ = TargetOf(path_);
+    if (target_.empty())
+        throw EFCreateError(path_, ELOOP);
 
     struct stat existing {};
     const bool exists = stat(target_.c_str(), &existing) == 0;
     if (exists && S_ISDIR(existing.st_mode))
-        throw EFCreateError(path_);
+        throw EFCreateError(path_, EISDIR);
     if (exists && !S_ISREG(existing.st_mode)) {
         fd_ = open(target_.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
         if (fd_ < 0)
-            throw EFCreateError(path_);
+            throw EFCreateError(path_, errno);
         return;
     }
     // A file we could not overwrite in place is not replaced behind its back.
     if (exists && access(target_.c_str(), W_OK) != 0)
-        throw EFCreateError(path_);
+        throw EFCreateError(path_, errno);
 
-    fd_ = CreateTemporaryBeside(target_, temporary_);
+    fd_ = CreateTemporaryBeside(target_, temporary_, watch_);
     if (fd_ < 0) {
+        const int error = errno;
         temporary_.clear();
-        throw EFCreateError(path_);
+        throw EFCreateError(path_, error);
     }
     if (exists) {
         // The replacement keeps the old file's owner where we may set it (as
         // root), and its permission bits always.
         [[maybe_unused]] const int ownerKept = fchown(fd_, existing.st_uid, existing.st_gid);
         if (fchmod(fd_, existing.st_mode & 07777) != 0) {
-            close(fd_);
-            unlink(temporary_.c_str());
-            throw EFCreateError(path_);
+            const int error = errno;
+            Discard();
+            throw EFCreateError(path_, error);
         }
     }
 }
 
 FileSave::~FileSave()
 {
+    Discard();
+}
+
+void FileSave::Discard() noexcept
+{
     if (fd_ >= 0)
         close(fd_);
-    if (!temporary_.empty())
-        unlink(temporary_.c_str());
+    fd_ = -1;
+    if (temporary_.empty())
+        return;
+    unlink(temporary_.c_str());
+    if (watch_)
+        watch_->Gone(temporary_);
+    temporary_.clear();
+}
+
+void FileSave::Flush()
+{
+    if (flushed_)
+        return;
+    if (fd_ < 0)
+        throw EFWriteError(path_, EBADF); // an earlier flush failed
+    const bool synced = temporary_.empty() || fsync(fd_) == 0;
+    const int syncError = errno;
+    const bool closed = close(fd_) == 0;
+    const int closeError = errno;
+    fd_ = -1;
+    if (!synced)
+        throw EFWriteError(path_, syncError);
+    if (!closed)
+        throw EFWriteError(path_, closeError);
+    flushed_ = true;
 }
 
 void FileSave::Commit()
 {
-    const bool direct = temporary_.empty();
-    const bool flushed = direct || fsync(fd_) == 0;
-    const bool closed = close(fd_) == 0;
-    fd_ = -1;
-    if (!flushed || !closed)
-        throw EFWriteError(path_);
-    if (direct)
-        return;
-    if (rename(temporary_.c_str(), target_.c_str()) != 0)
-        throw EFWriteError(path_);
-    temporary_.clear();
+    FileSave* const self[] = {this};
+    CommitTogether(self);
+}
+
+void CommitTogether(std::span<FileSave* const> saves)
+{
+    for (FileSave* save : saves)
+        save->Flush();
+
+    // Everything is named before the step, which then only renames.
+    std::vector<FileSave*> renamed;
+    std::vector<TemporaryFileWatch*> watches;
+    for (FileSave* save : saves) {
+        if (!save->temporary_.empty())
+            renamed.push_back(save);
+        if (save->watch_ && std::find(watches.begin(), watches.end(), save->watch_) == watches.end())
+            watches.push_back(save->watch_);
+    }
+    std::vector<KeptTarget> kept(renamed.size());
+    for (std::size_t i = 0; i < renamed.size(); ++i)
+        kept[i].name = renamed[i]->temporary_ + ".old";
+
+    const Step step(watches);
+    for (std::size_t i = 0; i < renamed.size(); ++i) {
+        FileSave& save = *renamed[i];
+        // The last target needs nothing kept: nothing after it can fail.
+        const bool keptIfNeeded = i + 1 == renamed.size() || kept[i].Keep(save.target_);
+        if (!keptIfNeeded || rename(save.temporary_.c_str(), save.target_.c_str()) != 0) {
+            const int error = errno;
+            for (std::size_t j = i + 1; j-- > 0;)
+                if (j < i || kept[j].kept)
+                    kept[j].PutBack(renamed[j]->target_);
+            throw EFWriteError(save.path_, error);
+        }
+        if (save.watch_)
+            save.watch_->Gone(save.temporary_);
+        save.temporary_.clear();
+    }
+    for (const KeptTarget& old : kept)
+        old.Drop();
 }
 
 } // namespace zrl

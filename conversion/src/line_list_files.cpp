@@ -40,7 +40,7 @@ void LineList::ReadFromFile(const std::string& path)
 {
     const OpenFile file(open(path.c_str(), O_RDONLY | O_CLOEXEC));
     if (file.fd() < 0)
-        throw EFOpenError(path);
+        throw EFOpenError(path, errno);
     ReadFromDescriptor(file.fd(), path);
 }
 

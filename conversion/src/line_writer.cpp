@@ -79,7 +79,7 @@ void LineWriter::WritePiece(const char* bytes, std::size_t size)
         if (written < 0) {
             if (errno == EINTR)
                 continue;
-            throw EFWriteError(name_);
+            throw EFWriteError(name_, errno);
         }
         bytes += written;
         size -= static_cast<std::size_t>(written);

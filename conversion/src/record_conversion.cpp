@@ -14,7 +14,6 @@
 namespace zrl {
 
 namespace {
-constexpr std::string_view kXmlDeclaration = R"(<?xml version="1.0" encoding="windows-1250"?>)";
 constexpr std::string_view kRecordStart = "<record>";
 constexpr std::string_view kEventsStart = "<events>";
 // Number of spaces at the start of line. Most lines have none or a few; a

@@ -36,22 +36,35 @@ public:
     explicit EConvertError(std::string_view windows1250Text);
 };
 
-// A file that cannot be opened for reading: "Cannot open file %s".
-class EFOpenError : public Error {
+// Common base of the file errors. The message is the one the window shows;
+// the system's reason for the failure travels beside it.
+class FileError : public Error {
 public:
-    explicit EFOpenError(const std::string& fileName);
+    FileError(const std::string& message, int systemError);
+
+    // The errno of the call that failed; 0 when the system gave none.
+    int SystemError() const noexcept { return systemError_; }
+
+private:
+    int systemError_;
+};
+
+// A file that cannot be opened for reading: "Cannot open file %s".
+class EFOpenError : public FileError {
+public:
+    explicit EFOpenError(const std::string& fileName, int systemError = 0);
 };
 
 // A file that cannot be created: "Cannot create file %s".
-class EFCreateError : public Error {
+class EFCreateError : public FileError {
 public:
-    explicit EFCreateError(const std::string& fileName);
+    explicit EFCreateError(const std::string& fileName, int systemError = 0);
 };
 
 // A write, flush or rename that failed: "Cannot write file %s".
-class EFWriteError : public Error {
+class EFWriteError : public FileError {
 public:
-    explicit EFWriteError(const std::string& fileName);
+    explicit EFWriteError(const std::string& fileName, int systemError = 0);
 };
 
 // The message people see for a failed allocation.

@@ -13,6 +13,9 @@
 
 namespace zrl {
 
+// The first line of every ZRL 2 record, after its leading spaces.
+inline constexpr std::string_view kXmlDeclaration = R"(<?xml version="1.0" encoding="windows-1250"?>)";
+
 // One conversion of a record: borrows the input list and the outputs of the
 // ZRL 1 lines and the headquarters pairs, and keeps the counters of the run.
 // The outputs are appended to, never emptied; the headquarters lines go in at

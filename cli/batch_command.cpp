@@ -1,0 +1,205 @@
+#include "batch_command.h"
+
+#include "file_names.h"
+#include "progress_line.h"
+#include "signal_cleanup.h"
+
+#include <sched.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <condition_variable>
+#include <cstdio>
+#include <map>
+#include <mutex>
+#include <string_view>
+#include <system_error>
+#include <thread>
+#include <vector>
+
+namespace zrlcli {
+
+namespace {
+
+constexpr std::string_view kKnownSuffixes[] = {".zrl2", ".xml"};
+
+// DIR/NAME followed by suffix, NAME being the file name of input without a
+// .zrl2 or .xml suffix.
+std::string ResultPath(const std::string& input, const std::string& folder, std::string_view suffix)
+{
+    std::string_view name = input;
+    while (name.size() > 1 && name.ends_with('/'))
+        name.remove_suffix(1);
+    const std::size_t slash = name.rfind('/');
+    if (slash != std::string_view::npos)
+        name.remove_prefix(slash + 1);
+    for (std::string_view known : kKnownSuffixes) {
+        if (name.size() > known.size() && name.ends_with(known)) {
+            name.remove_suffix(known.size());
+            break;
+        }
+    }
+    return folder + (folder.ends_with('/') ? "" : "/") + std::string(name) + std::string(suffix);
+}
+
+std::vector<Arguments> RecordsOf(const BatchArguments& batch)
+{
+    std::vector<Arguments> records;
+    for (const std::string& input : batch.inputs) {
+        Arguments record{input, ResultPath(input, batch.outputFolder, ".zrl1"), std::nullopt};
+        if (batch.pairsFolder)
+            record.pairs = ResultPath(input, *batch.pairsFolder, ".pairs");
+        records.push_back(std::move(record));
+    }
+    return records;
+}
+
+// The lines for standard error that refuse the batch before it starts: a
+// folder that is none, two records that would write one file, a record
+// that would write over an INPUT. Empty when the batch may run.
+std::vector<std::string> Refusals(const BatchArguments& batch, const std::vector<Arguments>& records)
+{
+    std::vector<std::string> refusals;
+    for (const std::optional<std::string>& folder : {std::optional(batch.outputFolder), batch.pairsFolder}) {
+        struct stat status {};
+        const int error = !folder ? 0 : stat(folder->c_str(), &status) != 0 ? errno : S_ISDIR(status.st_mode) ? 0 : ENOTDIR;
+        if (error != 0)
+            refusals.push_back("Cannot use folder " + *folder + ": " + std::system_category().message(error));
+    }
+    if (!refusals.empty())
+        return refusals;
+
+    std::map<FileIdentity, const Arguments*> inputs;
+    for (const Arguments& record : records)
+        if (const FileIdentity input = IdentityOf(record.input, std::nullopt); input.exists)
+            inputs.emplace(input, &record);
+    std::map<FileIdentity, const Arguments*> written;
+    for (const Arguments& record : records) {
+        for (const std::optional<std::string>& result : {std::optional(record.output), record.pairs}) {
+            if (!result)
+                continue;
+            const FileIdentity identity = IdentityOf(*result, std::nullopt);
+            if (identity.exists && !identity.regular)
+                continue; // a device takes what every record writes
+            if (const auto input = inputs.find(identity); input != inputs.end())
+                refusals.push_back("not writing over " + *result + ", the result of " + record.input +
+                                   ": it is the INPUT " + input->second->input);
+            if (const auto [other, added] = written.emplace(identity, &record); !added)
+                refusals.push_back(other->second->input + " and " + record.input + " would both be written to " + *result);
+        }
+    }
+    return refusals;
+}
+
+std::size_t Cores()
+{
+    cpu_set_t usable;
+    if (sched_getaffinity(0, sizeof usable, &usable) == 0)
+        return static_cast<std::size_t>(CPU_COUNT(&usable));
+    return std::max(1u, std::thread::hardware_concurrency());
+}
+
+// The records converted by a pool of threads, their outcomes handed to the
+// main thread in any order, which reports them in the order of the inputs.
+class Batch {
+public:
+    Batch(const std::vector<Arguments>& records, zrl::TemporaryFileWatch& watch)
+        : records_(records), watch_(watch), outcomes_(records.size())
+    {
+    }
+
+    ExitStatus Run()
+    {
+        // The threads take no signals; the main thread takes them only while
+        // it waits, holding nothing a save needs.
+        const HandledSignalsMask blocked(true);
+        // Two threads a core: a record's save waits for the disk to take
+        // it, while another record converts. Each thread saves at most two
+        // files at a time.
+        const std::size_t threads = std::min({2 * Cores(), records_.size(), kTemporaryFileSlots / 2});
+        std::vector<std::jthread> workers;
+        try {
+            while (workers.size() < threads)
+                workers.emplace_back([this] { Work(); });
+        } catch (const std::system_error&) {
+            if (workers.empty())
+                throw; // fewer threads do the same work; none do nothing
+        }
+        return ReportInOrder();
+    }
+
+private:
+    void Work()
+    {
+        for (std::size_t i = next_++; i < records_.size(); i = next_++) {
+            Outcome outcome = ConvertRecordFile(records_[i], watch_);
+            {
+                const std::lock_guard lock(mutex_);
+                failed_ += outcome.status == kConverted ? 0 : 1;
+                outcomes_[i] = std::move(outcome);
+                ++done_;
+            }
+            finished_.notify_one();
+        }
+    }
+
+    ExitStatus ReportInOrder()
+    {
+        ProgressLine progress(records_.size());
+        ExitStatus worst = kConverted;
+        std::unique_lock lock(mutex_);
+        for (std::size_t i = 0; i < outcomes_.size(); ++i) {
+            std::optional<Outcome>& outcome = outcomes_[i];
+            while (!outcome) {
+                {
+                    const HandledSignalsMask waiting(false);
+                    finished_.wait_for(lock, std::chrono::milliseconds(100));
+                }
+                const std::size_t done = done_;
+                const std::size_t failed = failed_;
+                lock.unlock();
+                progress.Update(done, failed);
+                lock.lock();
+            }
+            worst = std::max(worst, outcome->status);
+            if (outcome->status != kConverted) {
+                // Among many records, a report that names none says which.
+                if (outcome->anonymous)
+                    outcome->report = records_[i].input + ": " + outcome->report;
+                const std::string line = ReportLine(*outcome, false);
+                lock.unlock();
+                progress.Clear();
+                std::fputs(line.c_str(), stderr);
+                lock.lock();
+            }
+        }
+        progress.Clear();
+        return worst;
+    }
+
+    const std::vector<Arguments>& records_;
+    zrl::TemporaryFileWatch& watch_;
+    std::atomic<std::size_t> next_{0};
+    std::mutex mutex_;
+    std::condition_variable finished_;
+    std::vector<std::optional<Outcome>> outcomes_;
+    std::size_t done_ = 0;
+    std::size_t failed_ = 0;
+};
+
+} // namespace
+
+ExitStatus RunBatch(const BatchArguments& arguments, zrl::TemporaryFileWatch& watch)
+{
+    const std::vector<Arguments> records = RecordsOf(arguments);
+    const std::vector<std::string> refusals = Refusals(arguments, records);
+    for (const std::string& refusal : refusals)
+        std::fputs(("zrlconv-cli: " + refusal + "\n").c_str(), stderr);
+    if (!refusals.empty())
+        return kFailed;
+    return Batch(records, watch).Run();
+}
+
+} // namespace zrlcli
