@@ -1,7 +1,6 @@
 #include "conversion/line_writer.h"
 
 #include "conversion/errors.h"
-#include "large_blocks.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -17,11 +16,11 @@ namespace zrl {
 namespace {
 // Lines are gathered into pieces of this size; a longer line is written on
 // its own.
-constexpr std::size_t kPieceSize = 2 << 20;
+constexpr std::size_t kPieceSize = 256 << 10;
 } // namespace
 
 LineWriter::LineWriter(int fd, std::string name)
-    : fd_(fd), name_(std::move(name)), piece_(static_cast<char*>(detail::AllocateBlock(kPieceSize)))
+    : fd_(fd), name_(std::move(name)), piece_(new char[kPieceSize])
 {
     struct stat status {};
     startWriteBack_ = fstat(fd_, &status) == 0 && S_ISREG(status.st_mode);
@@ -29,7 +28,7 @@ LineWriter::LineWriter(int fd, std::string name)
 
 LineWriter::~LineWriter()
 {
-    detail::FreeBlock(piece_, kPieceSize);
+    delete[] piece_;
 }
 
 std::int32_t LineWriter::Count() const
