@@ -25,17 +25,28 @@ struct ElementScan {
 };
 
 // Offset of the first c in s, kNone when there is none. The tags of a line are
-// a few bytes apart, so the first stretch is walked here; a call to memchr
-// pays only over longer distances.
+// a few bytes apart, so the first sixteen bytes are looked at here, at once
+// where the processor allows; a call to memchr pays only over longer
+// distances.
 inline std::size_t FindByte(std::string_view s, char c)
 {
-    const std::size_t walked = s.size() < 16 ? s.size() : 16;
-    for (std::size_t k = 0; k < walked; ++k)
-        if (s[k] == c)
-            return k;
-    if (walked == s.size())
+    const std::size_t looked = s.size() < 16 ? s.size() : 16;
+#if defined(__SSE2__)
+    if (looked == 16) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s.data()));
+        const auto found = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, _mm_set1_epi8(c))));
+        if (found != 0)
+            return static_cast<std::size_t>(__builtin_ctz(found));
+    } else
+#endif
+    {
+        for (std::size_t k = 0; k < looked; ++k)
+            if (s[k] == c)
+                return k;
+    }
+    if (looked == s.size())
         return kNone;
-    const void* found = std::memchr(s.data() + walked, c, s.size() - walked);
+    const void* found = std::memchr(s.data() + looked, c, s.size() - looked);
     return found ? static_cast<std::size_t>(static_cast<const char*>(found) - s.data()) : kNone;
 }
 
