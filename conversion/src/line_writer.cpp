@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <limits>
@@ -17,6 +18,9 @@ namespace {
 // Lines are gathered into pieces of this size; a longer line is written on
 // its own.
 constexpr std::size_t kPieceSize = 256 << 10;
+// How much is written before the disk is told to start on it: in steps much
+// smaller than this, telling it costs more than the final flush saves.
+constexpr off_t kWriteBackStep = 4 << 20;
 } // namespace
 
 LineWriter::LineWriter(int fd, std::string name)
@@ -24,6 +28,8 @@ LineWriter::LineWriter(int fd, std::string name)
 {
     struct stat status {};
     startWriteBack_ = fstat(fd_, &status) == 0 && S_ISREG(status.st_mode);
+    if (startWriteBack_)
+        startedUpTo_ = writtenUpTo_ = std::max<off_t>(lseek(fd_, 0, SEEK_CUR), 0);
 }
 
 LineWriter::~LineWriter()
@@ -82,11 +88,14 @@ void LineWriter::WritePiece(const char* bytes, std::size_t size)
         }
         bytes += written;
         size -= static_cast<std::size_t>(written);
+        writtenUpTo_ += written;
     }
     // The disk starts on what is written while the conversion goes on, so
     // that the flush which keeps a replaced file safe waits for little.
-    if (startWriteBack_)
-        sync_file_range(fd_, 0, 0, SYNC_FILE_RANGE_WRITE);
+    if (startWriteBack_ && writtenUpTo_ - startedUpTo_ >= kWriteBackStep) {
+        sync_file_range(fd_, startedUpTo_, writtenUpTo_ - startedUpTo_, SYNC_FILE_RANGE_WRITE);
+        startedUpTo_ = writtenUpTo_;
+    }
 }
 
 } // namespace zrl

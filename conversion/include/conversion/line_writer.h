@@ -4,6 +4,8 @@
 
 #include "conversion/line_output.h"
 
+#include <sys/types.h>
+
 #include <cstddef>
 #include <memory>
 #include <string>
@@ -40,6 +42,8 @@ private:
     std::size_t used_ = 0;
     std::int32_t count_ = 0;
     bool startWriteBack_ = false;
+    off_t writtenUpTo_ = 0; // where the file stands
+    off_t startedUpTo_ = 0; // how far the disk was told to start on it
 };
 
 } // namespace zrl
