@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds ZRLConv and runs every test: the tests of
-# the release build (window tests on Qt's offscreen platform), the library
+# the release build (window tests on Qt's offscreen platform and at an X
+# server of their own, Xvfb with openbox), the library
 # and command-line tests again under AddressSanitizer and
 # UndefinedBehaviorSanitizer, and each fuzzer for about a minute.
 set -euo pipefail
 cd "$(dirname "$0")"
 source scripts/packages.sh
-ensure_packages "${BUILD_PACKAGES[@]}" "${SANITIZE_PACKAGES[@]}"
+ensure_packages "${BUILD_PACKAGES[@]}" "${SANITIZE_PACKAGES[@]}" "${WINDOW_PACKAGES[@]}" "${DISPLAY_TEST_PACKAGES[@]}"
 
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build build -j 2

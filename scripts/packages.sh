@@ -18,3 +18,7 @@ ensure_packages() {
 BUILD_PACKAGES=(g++ make cmake libgtest-dev qt6-base-dev qt6-qpa-plugins fonts-dejavu-core)
 # The sanitizer and fuzzing build.
 SANITIZE_PACKAGES=(clang libclang-rt-dev)
+# What the window needs at run time: Tahoma, Qt's Czech texts, its SVG icon.
+WINDOW_PACKAGES=(fonts-wine qt6-translations-l10n libqt6svg6)
+# The window tests at a real X server, and the screenshot.
+DISPLAY_TEST_PACKAGES=(xvfb openbox xdotool x11-utils imagemagick)
