@@ -17,10 +17,10 @@
 #include <cctype>
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <functional>
-#include <map>
-#include <optional>
+#include <iostream>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -328,25 +328,20 @@ TEST_F(WindowAtDisplay, DrawnInTahomaWithItsIcon)
 {
     StartWindow({kExamples + "/season.zrl2"});
     ASSERT_TRUE(GoesIdle(window_, 30));
-    std::ifstream maps("/proc/" + std::to_string(window_) + "/maps");
-    std::string line;
-    std::vector<std::string> faces;
-    while (std::getline(maps, line)) {
-        std::transform(line.begin(), line.end(), line.begin(), [](unsigned char c) { return std::tolower(c); });
-        for (const char* face : {"/tahoma.ttf", "/tahomabd.ttf"})
-            if (line.size() > std::string(face).size() && line.ends_with(face))
-                faces.push_back(face);
-    }
-    EXPECT_NE(std::find(faces.begin(), faces.end(), "/tahoma.ttf"), faces.end()) << "Tahoma is drawn";
-    EXPECT_NE(std::find(faces.begin(), faces.end(), "/tahomabd.ttf"), faces.end()) << "Tahoma Bold is drawn";
+    // The faces drawn are the font files the process has mapped.
+    std::string maps = zrltest::Contents("/proc/" + std::to_string(window_) + "/maps");
+    std::transform(maps.begin(), maps.end(), maps.begin(), [](unsigned char c) { return std::tolower(c); });
+    EXPECT_NE(maps.find("/tahoma.ttf\n"), std::string::npos) << "Tahoma is drawn";
+    EXPECT_NE(maps.find("/tahomabd.ttf\n"), std::string::npos) << "Tahoma Bold is drawn";
     // Qt's stand-in is one icon of 48 pixels; the window's own is drawn at every size.
     EXPECT_NE(Output("xprop -id " + mainWindow_ + " _NET_WM_ICON").find("Icon (16 x 16)"), std::string::npos)
         << "the window has its icon";
 }
 
 // Within twice the time of opening a million events (67 MB), plus a second;
-// growing by at most 150 MB beyond the file. Generous bounds: this is a check
-// that the window does not freeze, the figures themselves are printed.
+// growing by at most 150 MB beyond the file (megabytes of 2^20 bytes).
+// Generous bounds: this checks that the window does not freeze; the figures
+// themselves are printed.
 TEST_F(WindowAtDisplay, HugeLinesOpenWithinTheBound)
 {
     const auto generate = [this](const std::string& name, const std::string& kind, const std::string& count) {
@@ -360,26 +355,27 @@ TEST_F(WindowAtDisplay, HugeLinesOpenWithinTheBound)
         const char* name;
         const char* kind;
         const char* count;
-        double megabytes;
     } records[] = {
-        {"long-line.zrl2", "long-line", "50000000", 50},
-        {"leading-spaces.zrl2", "leading-spaces", "10000000", 10},
+        {"long-line.zrl2", "long-line", "50000000"},
+        {"leading-spaces.zrl2", "leading-spaces", "10000000"},
     };
     for (const auto& record : records) {
-        const Opening opening = OpenAndAnswer(generate(record.name, record.kind, record.count), bound + 10);
+        const std::string path = generate(record.name, record.kind, record.count);
+        const double growthBound = static_cast<double>(std::filesystem::file_size(path)) / (1 << 20) + 150;
+        const Opening opening = OpenAndAnswer(path, bound + 10);
         std::printf("%s: answered after %.2f s (bound %.2f s), grew %.0f MB (bound %.0f MB)\n", record.name,
-                    opening.seconds, bound, opening.growthMegabytes, record.megabytes + 150);
+                    opening.seconds, bound, opening.growthMegabytes, growthBound);
         EXPECT_LE(opening.seconds, bound) << record.name;
-        EXPECT_LE(opening.growthMegabytes, record.megabytes + 150) << record.name;
+        EXPECT_LE(opening.growthMegabytes, growthBound) << record.name;
     }
 }
 
+using WindowWithoutDisplay = zrltest::TemporaryFolder;
+
 // Without a display there is no window: one line says so, and the status is 1.
-TEST(WindowWithoutDisplay, SaysSoInOneLine)
+TEST_F(WindowWithoutDisplay, SaysSoInOneLine)
 {
-    char folder[] = "/tmp/zrlconv-test-XXXXXX";
-    ASSERT_NE(mkdtemp(folder), nullptr);
-    const std::string log = std::string(folder) + "/stderr";
+    const std::string log = Path("stderr");
     const struct {
         const char* display;
         const char* message;
@@ -395,7 +391,6 @@ TEST(WindowWithoutDisplay, SaysSoInOneLine)
         EXPECT_EQ(WEXITSTATUS(status), 1) << c.display;
         EXPECT_EQ(zrltest::Contents(log), c.message) << c.display;
     }
-    std::system(("rm -rf '" + std::string(folder) + "'").c_str());
 }
 
 } // namespace
