@@ -10,6 +10,7 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -70,13 +71,15 @@ void Command(const std::string& command)
 }
 
 // Starts program with args; environment entries given as NAME=VALUE are set,
-// NAME= alone is removed. Standard output and error go to log.
+// NAME= alone is removed. Standard output and error go to log; keepOpen is a
+// descriptor the program inherits.
 pid_t Spawn(const std::vector<std::string>& args, const std::vector<std::string>& environment = {},
             const std::string& log = "/dev/null", int keepOpen = -1)
 {
     const pid_t child = fork();
     if (child != 0)
         return child;
+    prctl(PR_SET_PDEATHSIG, SIGTERM); // nothing outlives a test that crashed or timed out
     for (const std::string& entry : environment) {
         const std::size_t equals = entry.find('=');
         const std::string name = entry.substr(0, equals);
