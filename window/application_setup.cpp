@@ -25,8 +25,6 @@ void InstallCzechTranslation(QApplication& application)
         delete translator;
 }
 
-// The family list and not hasFamily(): fontconfig answers a request for
-// Tahoma with a substitute, which hasFamily() would take for Tahoma itself.
 void AddTahomaWhereMissing()
 {
     if (QFontDatabase::families().contains(QStringLiteral("Tahoma"), Qt::CaseInsensitive))

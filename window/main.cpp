@@ -20,7 +20,8 @@ namespace {
 
 // Qt's messages while it connects to the display: held back until the start
 // has succeeded, so that a failed start says one line instead of Qt's
-// several and its abort.
+// several and its abort. A message handler is a plain function, so they wait
+// here.
 QStringList heldBackMessages;
 
 void StartMessages(QtMsgType type, const QMessageLogContext& context, const QString& text)
