@@ -162,31 +162,29 @@ struct Opening {
 
 class WindowAtDisplay : public zrltest::TemporaryFolder {
 protected:
-    // One X server with a window manager for the cases of this process.
-    static void SetUpTestSuite()
+    // An X server with a window manager of the case's own. Failing to start
+    // them fails the case (a failure in a suite's set-up would only skip it).
+    void SetUp() override
     {
+        TemporaryFolder::SetUp();
         int displayNumber[2];
         ASSERT_EQ(pipe(displayNumber), 0);
         xvfb_ = Spawn({"Xvfb", "-displayfd", std::to_string(displayNumber[1]), "-screen", "0", "1024x768x24",
                        "-nolisten", "tcp"},
-                      {}, "/dev/null", displayNumber[1]);
+                      {}, root_ + "/xvfb.log", displayNumber[1]);
         close(displayNumber[1]);
         std::string number;
         char c;
         while (read(displayNumber[0], &c, 1) == 1 && c != '\n')
             number += c;
         close(displayNumber[0]);
-        ASSERT_FALSE(number.empty()) << "Xvfb did not start";
+        ASSERT_FALSE(number.empty()) << "Xvfb did not start:\n" << zrltest::Contents(root_ + "/xvfb.log");
         setenv("DISPLAY", (":" + number).c_str(), 1);
-        openbox_ = Spawn({"openbox", "--sm-disable"});
-        ASSERT_TRUE(WaitFor([] { return Output("xprop -root _NET_SUPPORTING_WM_CHECK").find("window id") != std::string::npos; }, 30))
-            << "openbox did not start";
-    }
-
-    static void TearDownTestSuite()
-    {
-        Stop(openbox_);
-        Stop(xvfb_);
+        openbox_ = Spawn({"openbox", "--sm-disable"}, {}, root_ + "/openbox.log");
+        ASSERT_TRUE(WaitFor(
+            [] { return Output("xprop -root _NET_SUPPORTING_WM_CHECK 2>&1").find("window id") != std::string::npos; }, 30))
+            << "openbox did not start on display :" << number << ":\n"
+            << zrltest::Contents(root_ + "/openbox.log") << "\nXvfb:\n" << zrltest::Contents(root_ + "/xvfb.log");
     }
 
     void TearDown() override
@@ -198,6 +196,8 @@ protected:
             std::cerr << "screenshot: " << shot << "\nwindow output:\n" << zrltest::Contents(root_ + "/window.log");
         }
         Stop(window_);
+        Stop(openbox_);
+        Stop(xvfb_);
         TemporaryFolder::TearDown();
     }
 
@@ -267,14 +267,11 @@ protected:
         return opening;
     }
 
-    static pid_t xvfb_;
-    static pid_t openbox_;
+    pid_t xvfb_ = -1;
+    pid_t openbox_ = -1;
     pid_t window_ = -1;
     std::string mainWindow_;
 };
-
-pid_t WindowAtDisplay::xvfb_ = -1;
-pid_t WindowAtDisplay::openbox_ = -1;
 
 TEST_F(WindowAtDisplay, AccessKeysWorkAtOnceAfterTheFileDialogs)
 {
