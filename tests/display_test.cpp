@@ -180,9 +180,14 @@ protected:
         close(displayNumber[0]);
         ASSERT_FALSE(number.empty()) << "Xvfb did not start:\n" << zrltest::Contents(root_ + "/xvfb.log");
         setenv("DISPLAY", (":" + number).c_str(), 1);
-        openbox_ = Spawn({"openbox", "--sm-disable"}, {}, root_ + "/openbox.log");
+        // A window manager that gave up on a server still starting is started again.
         ASSERT_TRUE(WaitFor(
-            [] { return Output("xprop -root _NET_SUPPORTING_WM_CHECK 2>&1").find("window id") != std::string::npos; }, 30))
+            [this] {
+                if (openbox_ < 0 || waitpid(openbox_, nullptr, WNOHANG) != 0)
+                    openbox_ = Spawn({"openbox", "--sm-disable"}, {}, root_ + "/openbox.log");
+                return Output("xprop -root _NET_SUPPORTING_WM_CHECK 2>&1").find("window id") != std::string::npos;
+            },
+            30))
             << "openbox did not start on display :" << number << ":\n"
             << zrltest::Contents(root_ + "/openbox.log") << "\nXvfb:\n" << zrltest::Contents(root_ + "/xvfb.log");
     }
