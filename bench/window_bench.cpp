@@ -3,6 +3,7 @@
 //
 //   window_bench RECORD ZRLCONV-CLI [RUNS]
 
+#include "application_setup.h"
 #include "median.h"
 #include "tfmain.h"
 
@@ -69,6 +70,7 @@ int main(int argc, char** argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
     QApplication::setApplicationName("ZRLConv");
+    AddTahomaWhereMissing();
     const int runs = argc > 3 ? std::atoi(argv[3]) : 5;
 
     std::vector<double> cli;
