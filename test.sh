@@ -1,13 +1,15 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds ZRLConv with every warning an error and
 # runs every test: the tests of the release build (window tests on Qt's
-# offscreen platform), the checks of an installation and of the Debian
-# package, the library and command-line tests again under AddressSanitizer
-# and UndefinedBehaviorSanitizer, and each fuzzer for about a minute.
+# offscreen platform and at an X server of their own, Xvfb with openbox), the
+# checks of an installation and of the Debian package, the library and
+# command-line tests again under AddressSanitizer and
+# UndefinedBehaviorSanitizer, and each fuzzer for about a minute.
 set -euo pipefail
 cd "$(dirname "$0")"
 source scripts/packages.sh
-ensure_packages "${BUILD_PACKAGES[@]}" "${SANITIZE_PACKAGES[@]}" "${PACKAGING_PACKAGES[@]}"
+ensure_packages "${BUILD_PACKAGES[@]}" "${SANITIZE_PACKAGES[@]}" "${WINDOW_PACKAGES[@]}" \
+    "${DISPLAY_TEST_PACKAGES[@]}" "${PACKAGING_PACKAGES[@]}"
 
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_COMPILE_WARNING_AS_ERROR=ON -DZRLCONV_BENCHMARKS=ON
 cmake --build build -j 2

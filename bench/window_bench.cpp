@@ -3,6 +3,7 @@
 //
 //   window_bench RECORD [RUNS]
 
+#include "application_setup.h"
 #include "median.h"
 #include "tfmain.h"
 
@@ -70,6 +71,7 @@ int main(int argc, char** argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
     QApplication::setApplicationName("ZRLConv");
+    AddTahomaWhereMissing();
     const int runs = argc > 2 ? std::atoi(argv[2]) : 5;
     const std::string copy = std::string(argv[1]) + ".copy";
 

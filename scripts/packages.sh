@@ -20,3 +20,7 @@ BUILD_PACKAGES=(g++ make cmake libgtest-dev qt6-base-dev qt6-qpa-plugins fonts-d
 SANITIZE_PACKAGES=(clang libclang-rt-dev)
 # Installing and packaging checks: desktop entry, file type, man pages, .deb.
 PACKAGING_PACKAGES=(desktop-file-utils xdg-utils libfile-mimeinfo-perl shared-mime-info man-db groff-base dpkg-dev file)
+# What the window needs at run time: Tahoma, Qt's Czech texts, its SVG icon.
+WINDOW_PACKAGES=(fonts-wine qt6-translations-l10n libqt6svg6)
+# The window tests at a real X server, and the screenshot.
+DISPLAY_TEST_PACKAGES=(xvfb openbox xdotool x11-utils imagemagick)

@@ -1,44 +1,47 @@
 #!/usr/bin/env bash
 # Takes a screenshot of the window under Xvfb after opening and converting the
-# example record with real clicks and keys: docs/window.png.
+# example record with real keys: docs/window.png.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/packages.sh
-ensure_packages "${BUILD_PACKAGES[@]}" xvfb xdotool imagemagick
+ensure_packages "${BUILD_PACKAGES[@]}" "${WINDOW_PACKAGES[@]}" "${DISPLAY_TEST_PACKAGES[@]}"
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build -j 2 --target zrlconv >/dev/null
 
-display=":${ZRLCONV_SCREEN:-97}"
-Xvfb "$display" -screen 0 800x600x24 -nolisten tcp &
+work=$(mktemp -d "${TMPDIR:-/tmp}/zrlconv-screenshot-XXXXXX")
+app=""
+xvfb=""
+trap 'kill $app $xvfb 2>/dev/null || true; rm -rf "$work"' EXIT
+# A display number nobody uses, chosen by Xvfb itself.
+Xvfb -displayfd 3 -screen 0 800x600x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
 xvfb=$!
-trap 'kill $app $xvfb 2>/dev/null || true' EXIT
-export DISPLAY="$display"
-sleep 1
+until [ -s "$work/display" ]; do sleep 0.1; done
+export DISPLAY=":$(cat "$work/display")"
+
+# The first visible window of the program with this title.
+await_window() {
+    local id=""
+    for _ in $(seq 100); do
+        id=$(xdotool search --all --onlyvisible --pid "$app" --name "^$1\$" 2>/dev/null | head -1) && [ -n "$id" ] && break
+        sleep 0.1
+    done
+    [ -n "$id" ] || { echo "no window \"$1\" appeared" >&2; exit 1; }
+    xdotool windowfocus --sync "$id"
+    echo "$id"
+}
 
 build/window/zrlconv &
 app=$!
-window=""
-for _ in $(seq 50); do
-    window=$(xdotool search --name "ZRLConv - Export" 2>/dev/null | head -1) && [ -n "$window" ] && break
-    sleep 0.2
-done
-[ -n "$window" ] || { echo "the window did not appear" >&2; exit 1; }
+window=$(await_window "ZRLConv - Export ZRL 2 do ZRL 1")
 xdotool windowmove --sync "$window" 0 0
-sleep 0.5
 
 # Otevřít opens the file dialog, where the file name is typed; then Konvertovat.
-xdotool mousemove --window "$window" 45 20 click 1
-sleep 1.5
+xdotool key alt+o
+await_window "Otevřít" >/dev/null
 xdotool type --delay 20 "$PWD/examples/season.zrl2"
-xdotool key Return
-sleep 2
-# Without a window manager the first click after a dialog only gives the
-# window back its input, so it goes to an empty spot first.
-xdotool mousemove --window "$window" 280 20 click 1
-sleep 0.5
-xdotool mousemove --window "$window" 125 20 click 1
+xdotool key Return alt+k
 sleep 2
 
 mkdir -p docs
-import -window root -crop 599x377+0+0 +repage docs/window.png
+import -window "$window" docs/window.png
 echo "docs/window.png"

@@ -2,18 +2,26 @@
 // File dialogs are answered and message boxes captured through the window's
 // seam, so no test waits on a modal dialog.
 
+#include "application_setup.h"
+#include "line_list_model.h"
 #include "records.h"
 #include "temporary_folder.h"
 #include "tfmain.h"
 
 #include <QAbstractItemModelTester>
+#include <QAbstractTextDocumentLayout>
 #include <QApplication>
 #include <QFileDialog>
+#include <QFontInfo>
 #include <QLabel>
 #include <QListView>
+#include <QMimeData>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTest>
+#include <QTextBlock>
 #include <QTextEdit>
+#include <QTextLayout>
 
 #include <gtest/gtest.h>
 
@@ -23,6 +31,7 @@
 
 #include <deque>
 #include <fstream>
+#include <functional>
 
 // Failures show the texts, not their UTF-16 units.
 void PrintTo(const QString& text, std::ostream* out)
@@ -51,6 +60,8 @@ public:
     std::vector<Message> messages;
     // What the buttons and Label1 showed while the conversion ran.
     std::vector<QString> labelWhileConverting;
+    // Done while a message box would be up, as a person resizing the window.
+    std::function<void()> whileMessageShown;
 
 protected:
     std::optional<QString> AskOpenFileName() override { return Next(openAnswers); }
@@ -59,6 +70,8 @@ protected:
     {
         labelWhileConverting.push_back(Label1->text());
         messages.push_back({kind, caption, text});
+        if (whileMessageShown)
+            whileMessageShown();
     }
 
 private:
@@ -129,10 +142,6 @@ TEST_F(Window, StartState)
     EXPECT_EQ(window_.zrl->geometry(), QRect(136, 208, 457, 161));
     EXPECT_EQ(window_.hq->geometry(), QRect(8, 40, 121, 121));
     EXPECT_EQ(window_.Memo1->geometry(), QRect(8, 168, 121, 201));
-    EXPECT_EQ(window_.Label1->geometry().right(), 360 + 176 - 1) << "Label1 ends where the table puts it";
-    EXPECT_TRUE(window_.Label1->font().bold());
-    EXPECT_EQ(window_.Label1->font().pixelSize(), 13);
-    EXPECT_EQ(window_.Label2->font().pixelSize(), 16);
 
     const QStringList about = window_.Memo1->toPlainText().split('\n');
     ASSERT_EQ(about.size(), 13);
@@ -329,11 +338,143 @@ TEST_F(Window, RecordTooLargeForMemoryIsReported)
 TEST_F(Window, ListModelsFollowTheirLists)
 {
     for (QListView* view : {window_.log, window_.zrl, window_.hq})
-        new QAbstractItemModelTester(view->model(), QAbstractItemModelTester::FailureReportingMode::Warning, view);
+        new QAbstractItemModelTester(view->model(), QAbstractItemModelTester::FailureReportingMode::Fatal, view);
     Open(ZRLCONV_EXAMPLES "/season.zrl2");
     Click(window_.Button2);
     Click(window_.Button2);
     EXPECT_EQ(window_.zrl->model()->index(0, 0).data(Qt::SizeHintRole).toSize().height(), 13);
+    Open(PutFile("in.zrl2", "not a record\n"));
+    Click(window_.Button2);
+}
+
+TEST_F(Window, ListsRepaintWhileChybaKonverzeIsShown)
+{
+    Open(ZRLCONV_EXAMPLES "/season.zrl2");
+    Click(window_.Button2);
+    ASSERT_EQ(Rows(window_.zrl).size(), 12);
+    ASSERT_EQ(Rows(window_.hq).size(), 2);
+
+    // Under the box the output lists are already empty, while their views
+    // still count the rows of the last run: the change batches are open.
+    std::vector<QStringList> shown;
+    window_.whileMessageShown = [&] {
+        for (const QSize size : {QSize(700, 500), QSize(599, 377)}) {
+            window_.resize(size);
+            for (QListView* view : {window_.log, window_.zrl, window_.hq}) {
+                view->repaint();
+                shown.push_back(Rows(view));
+            }
+        }
+    };
+    Open(PutFile("in.zrl2", "  not\na\nrecord\n"));
+    Click(window_.Button2);
+    ASSERT_EQ(window_.messages.size(), 1u);
+    EXPECT_EQ(window_.messages[0].text, "Chyba konverze");
+    ASSERT_EQ(shown.size(), 6u);
+    EXPECT_EQ(shown[0], (QStringList{"not", "a", "record"}));
+    EXPECT_EQ(shown[1], QStringList(12, QString())) << "rows the list no longer has are blank";
+    EXPECT_EQ(shown[2], QStringList(2, QString()));
+    EXPECT_EQ(shown[4], shown[1]);
+
+    window_.whileMessageShown = nullptr;
+    EXPECT_TRUE(Rows(window_.zrl).isEmpty()) << "the views follow once the batches close";
+    EXPECT_TRUE(Rows(window_.hq).isEmpty());
+    ExpectState(true);
+}
+
+TEST(LineListModel, LeavesItsListWhenItGoes)
+{
+    zrl::LineList lines;
+    {
+        LineListModel model(lines);
+        lines.Append("one");
+        EXPECT_EQ(model.rowCount(), 1);
+    }
+    lines.Append("two"); // no model left to tell
+    EXPECT_EQ(lines.Count(), 2);
+}
+
+TEST_F(Window, LongLinesAreShownCutAndConvertedWhole)
+{
+    constexpr int kShown = static_cast<int>(LineListModel::kShownCharacters);
+    // A long field beginning with "Š" (0x8A), and lines just at and beyond
+    // the cut after the record.
+    const std::string field = "\x8A" + std::string(200000, 'x');
+    const std::string record = zrltest::RecordText("0", "<cfd><t>1112735948</t><a>" + field + "</a><b>pole</b></cfd>\r\n") +
+                               std::string(kShown, 'y') + "\r\n" + std::string(kShown + 1, 'z') + "\r\n";
+    Open(PutFile("long.zrl2", record));
+    const QStringList input = Rows(window_.log);
+    ASSERT_EQ(input.size(), 9);
+    EXPECT_EQ(input[4].size(), kShown + 1);
+    EXPECT_TRUE(input[4].startsWith(QString::fromUtf8("<cfd><t>1112735948</t><a>Šxxx")));
+    EXPECT_TRUE(input[4].endsWith(QString::fromUtf8("xxx…")));
+    EXPECT_EQ(input[7], QString(kShown, 'y')) << "a line that fits is shown whole";
+    EXPECT_EQ(input[8], QString(kShown, 'z') + QString::fromUtf8("…"));
+
+    Click(window_.Button2);
+    ASSERT_TRUE(window_.messages.empty());
+    EXPECT_TRUE(Rows(window_.zrl)[3].endsWith(QString::fromUtf8("xxx…")));
+    window_.saveAnswers.push_back(FilePath("saved"));
+    Click(window_.Button3);
+    const std::string saved = Contents(folder_ + "/saved");
+    EXPECT_NE(saved.find("; convert_gnd; " + field + "; pole;\r\n"), std::string::npos) << "saved whole";
+}
+
+TEST_F(Window, TahomaAndTheAboutTextAsDrawn)
+{
+    EXPECT_EQ(QFontInfo(window_.font()).family(), "Tahoma");
+    EXPECT_EQ(QFontInfo(window_.font()).pixelSize(), 11);
+    for (const QLabel* label : {window_.Label1, window_.Label2}) {
+        EXPECT_EQ(QFontInfo(label->font()).family(), "Tahoma");
+        EXPECT_TRUE(QFontInfo(label->font()).bold());
+    }
+    EXPECT_EQ(QFontInfo(window_.Label1->font()).pixelSize(), 13);
+    EXPECT_EQ(QFontInfo(window_.Label2->font()).pixelSize(), 16);
+    EXPECT_EQ(window_.Label1->geometry(), QRect(360, 12, 176, 16)) << "in Tahoma the label fits its place";
+
+    // Each of the thirteen about lines on one line of the memo, nothing to scroll.
+    const QTextDocument* about = window_.Memo1->document();
+    about->documentLayout()->documentSize();
+    ASSERT_EQ(about->blockCount(), 13);
+    for (QTextBlock block = about->begin(); block.isValid(); block = block.next())
+        EXPECT_EQ(block.layout()->lineCount(), 1) << block.text().toStdString();
+    EXPECT_LE(about->size().height(), window_.Memo1->viewport()->height());
+    EXPECT_FALSE(window_.Memo1->verticalScrollBar()->isVisible());
+    EXPECT_FALSE(window_.Memo1->horizontalScrollBar()->isVisible());
+}
+
+TEST_F(Window, FileDialogsSpeakCzech)
+{
+    EXPECT_EQ(window_.dlgOpen->windowTitle(), QString::fromUtf8("Otevřít"));
+    EXPECT_EQ(window_.dlgSave->windowTitle(), QString::fromUtf8("Uložit jako"));
+}
+
+TEST_F(Window, DroppedFileIsOpened)
+{
+    const auto drop = [this](const QList<QUrl>& urls) {
+        QMimeData data;
+        data.setUrls(urls);
+        QDragEnterEvent enter(QPoint(300, 100), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(&window_, &enter);
+        if (!enter.isAccepted())
+            return false;
+        QDropEvent dropped(QPointF(300, 100), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(&window_, &dropped);
+        QApplication::processEvents();
+        return true;
+    };
+    const QUrl record = QUrl::fromLocalFile(ZRLCONV_EXAMPLES "/season.zrl2");
+    EXPECT_FALSE(drop({QUrl("https://example.org/season.zrl2")})) << "only local files";
+    EXPECT_FALSE(drop({record, record})) << "one file at a time";
+    ExpectState(false);
+
+    EXPECT_TRUE(drop({record}));
+    ExpectState(true);
+    EXPECT_EQ(Rows(window_.log).size(), 18);
+
+    EXPECT_TRUE(drop({QUrl::fromLocalFile(FilePath("missing.zrl2"))}));
+    ASSERT_EQ(window_.messages.size(), 1u);
+    EXPECT_EQ(window_.messages[0].text, "Cannot open file " + FilePath("missing.zrl2") + ".");
 }
 
 int main(int argc, char** argv)
@@ -341,6 +482,8 @@ int main(int argc, char** argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
     QApplication::setApplicationName("ZRLConv");
+    InstallCzechTranslation(application);
+    AddTahomaWhereMissing();
     testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

@@ -2,10 +2,17 @@
 
 #include <QSize>
 
+#include <string_view>
+
 LineListModel::LineListModel(zrl::LineList& lines, QObject* parent)
     : QAbstractListModel(parent), lines_(lines), rows_(lines.Count())
 {
     lines_.SetChangeListener([this] { listChanged(); });
+}
+
+LineListModel::~LineListModel()
+{
+    lines_.SetChangeListener({});
 }
 
 int LineListModel::rowCount(const QModelIndex& parent) const
@@ -13,18 +20,35 @@ int LineListModel::rowCount(const QModelIndex& parent) const
     return parent.isValid() ? 0 : rows_;
 }
 
+// Paints come while a conversion holds its change batches open, with the
+// message box up: the list may then be shorter than the rows the view knows,
+// and nothing may throw back into the paint.
 QVariant LineListModel::data(const QModelIndex& index, int role) const
 {
-    if (!index.isValid() || index.row() >= rows_)
+    if (!index.isValid() || index.row() >= rows_ || index.row() >= lines_.Count())
         return {};
     switch (role) {
     case Qt::DisplayRole:
-        return QString::fromUtf8(decoder_.ToUtf8(lines_.Line(index.row())));
+        try {
+            return ShownText(index.row());
+        } catch (...) {
+            return {};
+        }
     case Qt::SizeHintRole:
         return QSize(1, kRowHeight);
     default:
         return {};
     }
+}
+
+// A line of megabytes would take the view minutes to lay out; windows-1250
+// has one byte per character, so cutting the bytes cuts no character.
+QString LineListModel::ShownText(int row) const
+{
+    const std::string_view line = lines_.Line(row);
+    if (line.size() <= kShownCharacters)
+        return QString::fromStdString(decoder_.ToUtf8(line));
+    return QString::fromStdString(decoder_.ToUtf8(line.substr(0, kShownCharacters))) + QChar(0x2026);
 }
 
 // Lines replaced in place keep the view's selection; a list that grew or

@@ -1,16 +1,19 @@
 #include "tfmain.h"
 
 #include "conversion/errors.h"
-#include "line_list_model.h"
 
 #include <QApplication>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QFile>
 #include <QFileDialog>
 #include <QLabel>
 #include <QListView>
 #include <QMessageBox>
+#include <QMimeData>
 #include <QPushButton>
 #include <QTextEdit>
+#include <QUrl>
 
 #include <algorithm>
 #include <new>
@@ -46,12 +49,13 @@ QFont TahomaFont(int pixelSize, bool bold)
     return font;
 }
 
-// The file the user picked in dialog, none when it was cancelled.
-std::optional<QString> ChosenFile(QFileDialog* dialog)
+// The one local file being dragged, if that is what is dragged.
+std::optional<QString> DraggedFile(const QMimeData* data)
 {
-    if (dialog->exec() != QDialog::Accepted || dialog->selectedFiles().isEmpty())
+    const QList<QUrl> urls = data->urls();
+    if (urls.size() != 1 || !urls.constFirst().isLocalFile())
         return std::nullopt;
-    return dialog->selectedFiles().constFirst();
+    return urls.constFirst().toLocalFile();
 }
 
 std::string FileNameBytes(const QString& fileName)
@@ -67,19 +71,12 @@ TFMain::TFMain(QWidget* parent) : QWidget(parent)
     setWindowTitle(QStringLiteral("ZRLConv - Export ZRL 2 do ZRL 1"));
     setFont(TahomaFont(11, false));
     setGeometry(192, 110, 599, 377);
+    setAcceptDrops(true);
     BuildComponents();
 
     connect(Button1, &QPushButton::clicked, this, &TFMain::Button1Click);
     connect(Button2, &QPushButton::clicked, this, &TFMain::Button2Click);
     connect(Button3, &QPushButton::clicked, this, &TFMain::Button3Click);
-}
-
-TFMain::~TFMain()
-{
-    // The list models go with the child widgets after these lists are gone.
-    logLines_.SetChangeListener({});
-    zrlLines_.SetChangeListener({});
-    hqLines_.SetChangeListener({});
 }
 
 void TFMain::BuildComponents()
@@ -95,16 +92,16 @@ void TFMain::BuildComponents()
     Label2->setGeometry(544, 10, 50, 19);
     Label2->setFont(TahomaFont(16, true));
 
-    const auto makeList = [this](zrl::LineList& lines, const QRect& where) {
+    const auto makeList = [this](LineListModel& model, const QRect& where) {
         auto* view = new QListView(this);
         view->setGeometry(where);
         view->setUniformItemSizes(true);
-        view->setModel(new LineListModel(lines, view));
+        view->setModel(&model);
         view->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         view->setEditTriggers(QAbstractItemView::NoEditTriggers);
         return view;
     };
-    log = makeList(logLines_, {136, 40, 457, 161});
+    log = makeList(logModel_, {136, 40, 457, 161});
 
     const auto makeButton = [this](const char* text, int left) {
         auto* button = new QPushButton(QString::fromUtf8(text), this);
@@ -117,8 +114,8 @@ void TFMain::BuildComponents()
     Button2->setEnabled(false);
     Button3->setEnabled(false);
 
-    zrl = makeList(zrlLines_, {136, 208, 457, 161});
-    hq = makeList(hqLines_, {8, 40, 121, 121});
+    zrl = makeList(zrlModel_, {136, 208, 457, 161});
+    hq = makeList(hqModel_, {8, 40, 121, 121});
 
     Memo1 = new QTextEdit(this);
     Memo1->setGeometry(8, 168, 121, 201);
@@ -130,6 +127,9 @@ void TFMain::BuildComponents()
     Memo1->setAlignment(Qt::AlignHCenter);
     Memo1->moveCursor(QTextCursor::Start);
     Memo1->setReadOnly(true);
+    // Each about line fits the memo's width in Tahoma, all thirteen its height.
+    Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    Memo1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     QPalette buttonFace = Memo1->palette();
     buttonFace.setColor(QPalette::Base, palette().color(QPalette::Button));
     Memo1->setPalette(buttonFace);
@@ -156,7 +156,7 @@ void TFMain::BuildComponents()
 void TFMain::Button1Click()
 {
     if (const std::optional<QString> fileName = AskOpenFileName())
-        ReportErrors([&] { OpenRecord(*fileName); });
+        OpenFile(*fileName);
 }
 
 void TFMain::Button2Click()
@@ -169,6 +169,11 @@ void TFMain::Button3Click()
 {
     if (const std::optional<QString> fileName = AskSaveFileName())
         ReportErrors([&] { SaveRecord(*fileName); });
+}
+
+void TFMain::OpenFile(const QString& fileName)
+{
+    ReportErrors([&] { OpenRecord(fileName); });
 }
 
 void TFMain::OpenRecord(const QString& fileName)
@@ -251,6 +256,21 @@ void TFMain::ShowStoppedLine()
     log->scrollTo(index);
 }
 
+// The file the user picked in dialog, none when it was cancelled.
+std::optional<QString> TFMain::ChosenFile(QFileDialog* dialog)
+{
+    const bool accepted = dialog->exec() == QDialog::Accepted;
+    // The dialog's completion list stays up when Enter closes the dialog, and
+    // while up it takes every key and click: it goes, and the window takes
+    // the keyboard back, so that the next access key works at once.
+    while (QWidget* popup = QApplication::activePopupWidget())
+        popup->hide();
+    activateWindow();
+    if (!accepted || dialog->selectedFiles().isEmpty())
+        return std::nullopt;
+    return dialog->selectedFiles().constFirst();
+}
+
 std::optional<QString> TFMain::AskOpenFileName()
 {
     return ChosenFile(dlgOpen);
@@ -266,4 +286,27 @@ void TFMain::ShowMessage(MessageKind kind, const QString& caption, const QString
     QMessageBox box(kind == MessageKind::Error ? QMessageBox::Critical : QMessageBox::NoIcon, caption, text,
                     QMessageBox::Ok, this);
     box.exec();
+}
+
+void TFMain::dragEnterEvent(QDragEnterEvent* event)
+{
+    if (Button1->isEnabled() && DraggedFile(event->mimeData()))
+        event->acceptProposedAction();
+}
+
+// The file is opened once the drop has ended, so that an error box does not
+// hold the program that dragged it; as with Otevřít, not while converting.
+void TFMain::dropEvent(QDropEvent* event)
+{
+    const std::optional<QString> fileName = DraggedFile(event->mimeData());
+    if (!Button1->isEnabled() || !fileName)
+        return;
+    event->acceptProposedAction();
+    QMetaObject::invokeMethod(
+        this,
+        [this, name = *fileName] {
+            if (Button1->isEnabled())
+                OpenFile(name);
+        },
+        Qt::QueuedConnection);
 }

@@ -4,6 +4,7 @@
 
 #include "conversion/line_list.h"
 #include "conversion/record_conversion.h"
+#include "line_list_model.h"
 
 #include <QWidget>
 
@@ -15,7 +16,6 @@ class QLabel;
 class QListView;
 class QPushButton;
 class QTextEdit;
-class LineListModel;
 
 class TFMain : public QWidget {
     Q_OBJECT
@@ -23,12 +23,14 @@ public:
     enum class MessageKind { Plain, Error };
 
     explicit TFMain(QWidget* parent = nullptr);
-    ~TFMain() override;
 
     // Open, Convert and Save: each asks what it needs, then does the work.
     void Button1Click();
     void Button2Click();
     void Button3Click();
+
+    // Opens the file as Open does once it is chosen, errors reported.
+    void OpenFile(const QString& fileName);
 
     // The work of the commands, without the dialogs.
     void OpenRecord(const QString& fileName);
@@ -53,14 +55,23 @@ protected:
     virtual std::optional<QString> AskSaveFileName();
     virtual void ShowMessage(MessageKind kind, const QString& caption, const QString& text);
 
+    // A file dropped onto the window is opened.
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+
 private:
     void BuildComponents();
     void SetCommandsEnabled(bool enabled);
     void ReportErrors(const std::function<void()>& work);
     void ShowStoppedLine();
+    std::optional<QString> ChosenFile(QFileDialog* dialog);
 
     zrl::LineList logLines_;
     zrl::LineList zrlLines_;
     zrl::LineList hqLines_;
     zrl::RecordConversion conversion_{logLines_, zrlLines_, hqLines_};
+    // Declared after the lists they show, so that they go first.
+    LineListModel logModel_{logLines_};
+    LineListModel zrlModel_{zrlLines_};
+    LineListModel hqModel_{hqLines_};
 };
