@@ -59,7 +59,7 @@ void Bytes::Reserve(std::size_t capacity)
 
 // A regular file is read into a block of its size, one byte more so that its
 // end is seen at once; a pipe or a device into a block that doubles as it
-// fills, whose unused pages are given back at the end.
+// fills. Pages that are never written are never made present.
 Bytes Bytes::Read(int fd, const std::string& name)
 {
     struct stat status {};
@@ -86,7 +86,6 @@ Bytes Bytes::Read(int fd, const std::string& name)
         }
         bytes.size_ += static_cast<std::size_t>(got);
     }
-    TrimBlock(bytes.data_, bytes.capacity_, bytes.size_);
     return bytes;
 }
 

@@ -8,19 +8,15 @@ namespace zrl::detail {
 
 // Blocks from this size on are mapped in whole 2 MiB pages, which the system
 // is asked to back with huge pages: one fault and one zeroing per 2 MiB
-// instead of one per 4 KiB. Smaller ones come from the heap.
+// instead of one per 4 KiB, which on a virtual machine makes reading a large
+// record several times faster. Smaller ones come from the heap.
 inline constexpr std::size_t kMappedBlockSize = 1 << 20;
 
-// size bytes of writable memory, made present ahead of use when it fits in
-// the memory that is free now. Raises std::bad_alloc.
+// size bytes of writable memory. Raises std::bad_alloc.
 void* AllocateBlock(std::size_t size);
 
 // Gives back a block of AllocateBlock with the size it was asked for.
 void FreeBlock(void* block, std::size_t size) noexcept;
-
-// Gives back the whole pages of a mapped block that lie after its first used
-// bytes; the block keeps its size for FreeBlock. Nothing for a heap block.
-void TrimBlock(void* block, std::size_t size, std::size_t used) noexcept;
 
 // Places large arrays, such as the line views of a long record, in blocks.
 template <class T>

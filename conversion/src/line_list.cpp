@@ -1,15 +1,12 @@
 #include "conversion/line_list.h"
 
 #include "conversion/errors.h"
+#include "line_splitting.h"
 #include "line_store.h"
 
 #include <algorithm>
 #include <cstring>
 #include <limits>
-
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
 namespace zrl {
 
@@ -95,60 +92,12 @@ void LineList::SetText(std::string_view text)
     AdoptText(detail::Bytes::Copy(text));
 }
 
-namespace {
-std::size_t CountLineFeeds(const char* p, const char* end)
-{
-    std::size_t count = 0;
-    while ((p = static_cast<const char*>(std::memchr(p, '\n', static_cast<std::size_t>(end - p))))) {
-        ++count;
-        ++p;
-    }
-    return count;
-}
-
-// The first CR or LF from p on, or end. Sixteen bytes are looked at a time
-// where the processor allows: records have lines of some tens of bytes.
-const char* FindLineBreak(const char* p, const char* end)
-{
-#if defined(__SSE2__)
-    const __m128i cr = _mm_set1_epi8('\r');
-    const __m128i lf = _mm_set1_epi8('\n');
-    for (; end - p >= 16; p += 16) {
-        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-        const int breaks = _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(bytes, cr), _mm_cmpeq_epi8(bytes, lf)));
-        if (breaks != 0)
-            return p + __builtin_ctz(static_cast<unsigned>(breaks));
-    }
-#endif
-    for (; p < end; ++p)
-        if (*p == '\r' || *p == '\n')
-            return p;
-    return end;
-}
-
-} // namespace
-
 // Splits the bytes of a file into lines that view them in place; the list
 // keeps the block, so no line is copied.
 void LineList::AdoptText(detail::Bytes bytes)
 {
-    const std::string_view text = bytes.view();
-    const char* p = text.data();
-    const char* end = p + text.size();
-    if (const void* nul = std::memchr(p, '\0', text.size()))
-        end = static_cast<const char*>(nul);
-
     detail::LineStore::Views lines;
-    lines.reserve(CountLineFeeds(p, end) + 1);
-    while (p < end) {
-        const char* lineEnd = FindLineBreak(p, end);
-        lines.emplace_back(p, static_cast<std::size_t>(lineEnd - p));
-        p = lineEnd;
-        if (p < end && *p == '\r')
-            ++p;
-        if (p < end && *p == '\n')
-            ++p;
-    }
+    detail::SplitLines(bytes.view(), lines);
     if (lines.size() > static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max()))
         throw EStringListError("Unable to insert a line");
 
