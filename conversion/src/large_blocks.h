@@ -10,7 +10,7 @@ namespace zrl::detail {
 // is asked to back with huge pages: one fault and one zeroing per 2 MiB
 // instead of one per 4 KiB, which on a virtual machine makes reading a large
 // record several times faster. Smaller ones come from the heap.
-inline constexpr std::size_t kMappedBlockSize = 1 << 20;
+inline constexpr std::size_t kMappedBlockSize = 256 << 10;
 
 // size bytes of writable memory. Raises std::bad_alloc.
 void* AllocateBlock(std::size_t size);

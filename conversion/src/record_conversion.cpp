@@ -126,6 +126,17 @@ std::string_view RecordConversion::ComposeLine(std::string_view stamp, std::span
     return {composed_.data(), size};
 }
 
+std::string_view RecordConversion::ComposePair(std::string_view name, std::string_view value)
+{
+    const std::size_t size = name.size() + 1 + value.size();
+    if (composed_.size() < size)
+        composed_.resize(size);
+    char* out = std::copy(name.begin(), name.end(), composed_.data());
+    *out++ = '=';
+    std::copy(value.begin(), value.end(), out);
+    return {composed_.data(), size};
+}
+
 bool ConvertRecord(LineList& input, LineOutput& output, LineOutput& hqPairs)
 {
     return RecordConversion(input, output, hqPairs).ConvertRecord();

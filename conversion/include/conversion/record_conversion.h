@@ -64,6 +64,8 @@ private:
     void ConvertEvent(std::string_view line, std::string_view name);
     // T + "; " + item for every item + ";", in a buffer reused by every line.
     std::string_view ComposeLine(std::string_view stamp, std::span<const std::string_view> items);
+    // name + "=" + value, in the same buffer.
+    std::string_view ComposePair(std::string_view name, std::string_view value);
 
     LineList& input_;
     LineOutput& output_;
