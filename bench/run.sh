@@ -12,41 +12,22 @@ cd "$(dirname "$0")/.."
 source scripts/packages.sh
 ensure_packages "${BUILD_PACKAGES[@]}" time
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZRLCONV_BENCHMARKS=ON >/dev/null
-cmake --build build -j 2 --target zrlconv-cli generate-record phases_bench window_bench >/dev/null
+cmake --build build -j 2 --target zrlconv-cli generate-record median_times phases_bench window_bench >/dev/null
 
 runs=${RUNS:-5}
 cli=${ZRLCONV_CLI:-build/cli/zrlconv-cli}
 work=$(mktemp -d "${TMPDIR:-/tmp}/zrlconv-bench-XXXXXX")
 trap 'rm -rf "$work"' EXIT
 
-# Wall time in nanoseconds of one run of a command.
-nanoseconds() {
-    local start end
-    start=$(date +%s%N)
-    "$@" >/dev/null
-    end=$(date +%s%N)
-    echo $(( end - start ))
-}
-
-# The median in seconds of nanosecond times, one per line.
-median_of() { sort -n | awk '{t[NR]=$1} END {printf "%.4f", t[int((NR+1)/2)]/1e9}'; }
-
 # Median wall time in seconds of a command run $runs times.
-median_seconds() {
-    for _ in $(seq "$runs"); do nanoseconds "$@"; done | median_of
-}
+median_seconds() { build/bench/median_times "$runs" "$@"; }
 
 # Median wall times of cp INPUT COPY and of a command, run in turns $runs
 # times, so that both meet the same state of the machine: "CP COMMAND".
 paired_with_cp() {
     local input=$1
     shift
-    local copies=() commands=()
-    for _ in $(seq "$runs"); do
-        copies+=("$(nanoseconds cp "$input" "$work/copy")")
-        commands+=("$(nanoseconds "$@")")
-    done
-    echo "$(printf '%s\n' "${copies[@]}" | median_of) $(printf '%s\n' "${commands[@]}" | median_of)"
+    build/bench/median_times "$runs" cp "$input" "$work/copy" --- "$@" | paste -sd' '
 }
 
 megabytes() { stat -c %s "$1" | awk '{printf "%.1f", $1/1048576}'; }
@@ -60,15 +41,9 @@ batch_workload() {
     mkdir -p "$batch/in" "$batch/out"
     generate events 100 >"$batch/record.zrl2"
     for i in $(seq 1000); do cp "$batch/record.zrl2" "$batch/in/r$i.zrl2"; done
-    loop() {
-        local input name
-        for input in "$batch"/in/*.zrl2; do
-            name=${input##*/}
-            "$cli" "$input" "$batch/out/${name%.zrl2}.zrl1"
-        done
-    }
+    local loop='for input in "$1"/in/*.zrl2; do name=${input##*/}; "$2" "$input" "$1/out/${name%.zrl2}.zrl1"; done'
     local loop_time batch_time
-    loop_time=$(runs=1 median_seconds loop)
+    loop_time=$(runs=1 median_seconds bash -c "$loop" loop "$batch" "$cli")
     batch_time=$(median_seconds "$cli" --output-dir "$batch/out" "$batch"/in/*.zrl2)
     awk -v loop="$loop_time" -v t="$batch_time" -v kb="$(stat -c %s "$batch/record.zrl2")" -v load="$(cut -d' ' -f1 /proc/loadavg)" 'BEGIN {
         printf "batch: 1,000 records of %.0f KB (load average %s)\n", kb / 1024, load

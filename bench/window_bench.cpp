@@ -5,13 +5,11 @@
 
 #include "application_setup.h"
 #include "median.h"
+#include "timed_run.h"
 #include "tfmain.h"
 
 #include <QApplication>
 #include <QListView>
-
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
@@ -26,23 +24,6 @@ using Clock = std::chrono::steady_clock;
 double Seconds(Clock::time_point since)
 {
     return std::chrono::duration<double>(Clock::now() - since).count();
-}
-
-double TimeCopy(const char* record, const char* copy)
-{
-    const Clock::time_point start = Clock::now();
-    const pid_t child = fork();
-    if (child == 0) {
-        execlp("cp", "cp", record, copy, static_cast<char*>(nullptr));
-        _exit(127);
-    }
-    int status = 0;
-    waitpid(child, &status, 0);
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-        std::fprintf(stderr, "cp failed on %s\n", record);
-        std::exit(1);
-    }
-    return Seconds(start);
 }
 
 // Open and Convert as the buttons do them, until the lists are painted.
@@ -78,7 +59,7 @@ int main(int argc, char** argv)
     std::vector<double> copies;
     std::vector<double> window;
     for (int run = 0; run < runs; ++run) {
-        copies.push_back(TimeCopy(argv[1], copy.c_str()));
+        copies.push_back(TimedRun({"cp", argv[1], copy}));
         window.push_back(TimeWindow(argv[1]));
     }
     std::remove(copy.c_str());

@@ -14,28 +14,11 @@ LineList::LineList() : store_(std::make_unique<detail::LineStore>()) {}
 
 LineList::~LineList() = default;
 
-std::int32_t LineList::Count() const
-{
-    return static_cast<std::int32_t>(store_->lines.size());
-}
-
-void LineList::CheckIndex(std::int64_t i) const
-{
-    if (i < 0 || i >= static_cast<std::int64_t>(store_->lines.size()))
-        throw EStringListError::OutOfBounds(i);
-}
-
 void LineList::CheckRoomFor(std::size_t more) const
 {
     // Count() is a signed 32-bit number; a list does not grow past it.
     if (more > static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max()) - store_->lines.size())
         throw EStringListError("Unable to insert a line");
-}
-
-std::string_view LineList::Line(std::int64_t i) const
-{
-    CheckIndex(i);
-    return store_->lines[static_cast<std::size_t>(i)];
 }
 
 void LineList::SetLine(std::int64_t i, std::string_view s)
@@ -57,6 +40,7 @@ void LineList::Append(std::string_view s)
 {
     CheckRoomFor(1);
     store_->lines.push_back(store_->texts.Keep(s));
+    ViewsMoved();
     Changed();
 }
 
@@ -76,6 +60,7 @@ void LineList::InsertLines(std::int64_t i, std::span<const std::string_view> lin
     for (std::string_view line : lines)
         kept.push_back(store_->texts.Keep(line));
     store_->lines.insert(store_->lines.begin() + static_cast<std::ptrdiff_t>(i), kept.begin(), kept.end());
+    ViewsMoved();
     Changed();
 }
 
@@ -84,6 +69,7 @@ void LineList::Clear()
     store_->lines.clear();
     store_->lines.shrink_to_fit();
     store_->texts.Clear();
+    ViewsMoved();
     Changed();
 }
 
@@ -106,8 +92,15 @@ void LineList::AdoptText(detail::Bytes bytes)
     store_->texts.Clear();
     store_->texts.Adopt(std::move(bytes));
     store_->lines = std::move(lines);
+    ViewsMoved();
     Changed();
     EndChanges();
+}
+
+void LineList::ViewsMoved()
+{
+    views_ = store_->lines.data();
+    count_ = static_cast<std::int32_t>(store_->lines.size());
 }
 
 void LineList::BeginChanges()

@@ -3,6 +3,7 @@
 // and the headquarters pairs are each held, shown and stored as one. Lines are
 // windows-1250 bytes, kept exactly as read.
 
+#include "conversion/errors.h"
 #include "conversion/line_output.h"
 
 #include <cstdint>
@@ -19,7 +20,7 @@ class Bytes;
 struct LineStore;
 } // namespace detail
 
-class LineList : public LineOutput {
+class LineList final : public LineOutput {
 public:
     LineList();
     ~LineList() override;
@@ -27,11 +28,15 @@ public:
     LineList& operator=(const LineList&) = delete;
 
     // Number of lines.
-    std::int32_t Count() const override;
+    std::int32_t Count() const override { return count_; }
 
     // Line i; raises EStringListError unless 0 <= i < Count(). The view stays
     // valid until the list is emptied or read anew, whatever else changes.
-    std::string_view Line(std::int64_t i) const;
+    std::string_view Line(std::int64_t i) const
+    {
+        CheckIndex(i);
+        return views_[i];
+    }
 
     // Replaces line i by s; raises EStringListError for an index outside the list.
     void SetLine(std::int64_t i, std::string_view s);
@@ -86,12 +91,22 @@ public:
     void SetChangeListener(std::function<void()> listener);
 
 private:
-    void CheckIndex(std::int64_t i) const;
+    void CheckIndex(std::int64_t i) const
+    {
+        if (i < 0 || i >= count_)
+            throw EStringListError::OutOfBounds(i);
+    }
     void CheckRoomFor(std::size_t more) const;
     void AdoptText(detail::Bytes bytes);
     void Changed();
+    // Notes where the views of the lines now stand, after lines came or went.
+    void ViewsMoved();
 
     std::unique_ptr<detail::LineStore> store_;
+    // The views of the lines as the storage holds them, so that reading a
+    // line takes no call.
+    const std::string_view* views_ = nullptr;
+    std::int32_t count_ = 0;
     int openBatches_ = 0;
     bool changedInBatch_ = false;
     std::function<void()> listener_;
