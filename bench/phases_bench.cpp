@@ -1,18 +1,48 @@
-// Times the phases of one conversion inside one process, so that the next
-// step of work is visible: read and split, cleaning, conversion, write.
+// Times the steps of one conversion inside one process, so that the next
+// piece of work is visible. The window's way: read and split, cleaning,
+// conversion into a list, save. zrlconv-cli's way: read and split, then the
+// conversion streamed into a temporary file, flushed and renamed.
 //
 //   phases_bench RECORD OUTPUT [RUNS]
 
+#include "conversion/file_save.h"
 #include "conversion/line_list.h"
-#include "median.h"
+#include "conversion/line_writer.h"
 #include "conversion/record_conversion.h"
+#include "median.h"
 
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <vector>
 
+namespace {
+
 using Clock = std::chrono::steady_clock;
+
+double Seconds(Clock::time_point from, Clock::time_point to)
+{
+    return std::chrono::duration<double>(to - from).count();
+}
+
+void Fail()
+{
+    std::fputs("the record failed its checks\n", stderr);
+    std::exit(1);
+}
+
+void Print(const char* title, const char* const names[], std::vector<double> times[], int count)
+{
+    std::printf("%s\n", title);
+    double total = 0;
+    for (int phase = 0; phase < count; ++phase) {
+        std::printf("  %-36s %8.3f s\n", names[phase], Median(times[phase]));
+        total += Median(times[phase]);
+    }
+    std::printf("  %-36s %8.3f s\n", "total", total);
+}
+
+} // namespace
 
 int main(int argc, char** argv)
 {
@@ -21,35 +51,50 @@ int main(int argc, char** argv)
         return 2;
     }
     const int runs = argc > 3 ? std::atoi(argv[3]) : 5;
-    const char* names[] = {"read and split", "cleaning", "conversion", "write"};
-    std::vector<double> times[4];
+    const char* listed[] = {"read and split", "cleaning", "conversion into a list", "save"};
+    const char* streamed[] = {"read and split", "conversion streamed, flushed, renamed"};
+    std::vector<double> listedTimes[4];
+    std::vector<double> streamedTimes[2];
     for (int run = 0; run < runs; ++run) {
-        zrl::LineList input;
-        zrl::LineList output;
-        zrl::LineList pairs;
-        zrl::RecordConversion conversion(input, output, pairs);
-        Clock::time_point marks[5];
-        marks[0] = Clock::now();
-        input.ReadFromFile(argv[1]);
-        marks[1] = Clock::now();
-        conversion.CleanLeadingSpaces();
-        marks[2] = Clock::now();
-        if (!conversion.ConvertRecord()) { // cleans again, finding nothing to cut
-            std::fputs("the record failed its checks\n", stderr);
-            return 1;
+        {
+            zrl::LineList input;
+            zrl::LineList output;
+            zrl::LineList pairs;
+            zrl::RecordConversion conversion(input, output, pairs);
+            Clock::time_point marks[5];
+            marks[0] = Clock::now();
+            input.ReadFromFile(argv[1]);
+            marks[1] = Clock::now();
+            conversion.CleanLeadingSpaces();
+            marks[2] = Clock::now();
+            if (!conversion.ConvertRecord()) // cleans again, finding nothing to cut
+                Fail();
+            marks[3] = Clock::now();
+            output.WriteToFile(argv[2]);
+            marks[4] = Clock::now();
+            for (int phase = 0; phase < 4; ++phase)
+                listedTimes[phase].push_back(Seconds(marks[phase], marks[phase + 1]));
         }
-        marks[3] = Clock::now();
-        output.WriteToFile(argv[2]);
-        marks[4] = Clock::now();
-        for (int phase = 0; phase < 4; ++phase)
-            times[phase].push_back(std::chrono::duration<double>(marks[phase + 1] - marks[phase]).count());
+        {
+            zrl::LineList input;
+            zrl::LineList pairs;
+            Clock::time_point marks[3];
+            marks[0] = Clock::now();
+            input.ReadFromFile(argv[1]);
+            marks[1] = Clock::now();
+            zrl::FileSave save(argv[2]);
+            zrl::LineWriter output(save.Descriptor(), argv[2]);
+            if (!zrl::ConvertRecord(input, output, pairs))
+                Fail();
+            output.Flush();
+            save.Commit();
+            marks[2] = Clock::now();
+            for (int phase = 0; phase < 2; ++phase)
+                streamedTimes[phase].push_back(Seconds(marks[phase], marks[phase + 1]));
+        }
     }
     std::printf("phases of %s, median of %d runs\n", argv[1], runs);
-    double total = 0;
-    for (int phase = 0; phase < 4; ++phase) {
-        std::printf("  %-16s %8.3f s\n", names[phase], Median(times[phase]));
-        total += Median(times[phase]);
-    }
-    std::printf("  %-16s %8.3f s\n", "total", total);
+    Print("the window's way:", listed, listedTimes, 4);
+    Print("zrlconv-cli's way:", streamed, streamedTimes, 2);
     return 0;
 }

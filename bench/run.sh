@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Conversion speed and memory, measured against copying the same file.
 # Generates the workloads in a temporary folder, runs zrlconv-cli on each
-# (median of RUNS runs, 5 by default) and prints the figures with their
-# targets; then the phases inside one process and the window next to
-# zrlconv-cli. Not part of test.sh: nothing here passes or fails a build.
+# (median of RUNS runs, 5 by default; the headline's runs each paired with
+# a cp of the same file) and prints the figures with their targets; then the
+# phases inside one process and the window next to cp. Not part of test.sh:
+# nothing here passes or fails a build.
 # ZRLCONV_CLI=PATH measures another build of zrlconv-cli, an older one say.
 # bench/run.sh batch measures the batch workload alone.
 set -euo pipefail
@@ -11,7 +12,7 @@ cd "$(dirname "$0")/.."
 source scripts/packages.sh
 ensure_packages "${BUILD_PACKAGES[@]}" time
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZRLCONV_BENCHMARKS=ON >/dev/null
-cmake --build build -j 2 --target zrlconv-cli generate-record phases_bench window_bench >/dev/null
+cmake --build build -j 2 --target zrlconv-cli generate-record median_times phases_bench window_bench >/dev/null
 
 runs=${RUNS:-5}
 cli=${ZRLCONV_CLI:-build/cli/zrlconv-cli}
@@ -19,16 +20,14 @@ work=$(mktemp -d "${TMPDIR:-/tmp}/zrlconv-bench-XXXXXX")
 trap 'rm -rf "$work"' EXIT
 
 # Median wall time in seconds of a command run $runs times.
-median_seconds() {
-    local times=()
-    for _ in $(seq "$runs"); do
-        local start end
-        start=$(date +%s%N)
-        "$@" >/dev/null
-        end=$(date +%s%N)
-        times+=("$(( end - start ))")
-    done
-    printf '%s\n' "${times[@]}" | sort -n | awk '{t[NR]=$1} END {printf "%.4f", t[int((NR+1)/2)]/1e9}'
+median_seconds() { build/bench/median_times "$runs" "$@"; }
+
+# Median wall times of cp INPUT COPY and of a command, run in turns $runs
+# times, so that both meet the same state of the machine: "CP COMMAND".
+paired_with_cp() {
+    local input=$1
+    shift
+    build/bench/median_times "$runs" cp "$input" "$work/copy" --- "$@" | paste -sd' '
 }
 
 megabytes() { stat -c %s "$1" | awk '{printf "%.1f", $1/1048576}'; }
@@ -42,15 +41,9 @@ batch_workload() {
     mkdir -p "$batch/in" "$batch/out"
     generate events 100 >"$batch/record.zrl2"
     for i in $(seq 1000); do cp "$batch/record.zrl2" "$batch/in/r$i.zrl2"; done
-    loop() {
-        local input name
-        for input in "$batch"/in/*.zrl2; do
-            name=${input##*/}
-            "$cli" "$input" "$batch/out/${name%.zrl2}.zrl1"
-        done
-    }
+    local loop='for input in "$1"/in/*.zrl2; do name=${input##*/}; "$2" "$input" "$1/out/${name%.zrl2}.zrl1"; done'
     local loop_time batch_time
-    loop_time=$(runs=1 median_seconds loop)
+    loop_time=$(runs=1 median_seconds bash -c "$loop" loop "$batch" "$cli")
     batch_time=$(median_seconds "$cli" --output-dir "$batch/out" "$batch"/in/*.zrl2)
     awk -v loop="$loop_time" -v t="$batch_time" -v kb="$(stat -c %s "$batch/record.zrl2")" -v load="$(cut -d' ' -f1 /proc/loadavg)" 'BEGIN {
         printf "batch: 1,000 records of %.0f KB (load average %s)\n", kb / 1024, load
@@ -70,14 +63,13 @@ fi
 headline="$work/events-1m.zrl2"
 generate events 1000000 >"$headline"
 size=$(megabytes "$headline")
-copy_time=$(median_seconds cp "$headline" "$work/copy")
-cli_time=$(median_seconds "$cli" "$headline" "$work/out.zrl1")
+read -r copy_time cli_time < <(paired_with_cp "$headline" "$cli" "$headline" "$work/out.zrl1")
 peak_kb=$( { /usr/bin/time -f %M "$cli" "$headline" "$work/out.zrl1"; } 2>&1 >/dev/null | tail -1)
 awk -v size="$size" -v cp="$copy_time" -v t="$cli_time" -v kb="$peak_kb" 'BEGIN {
     printf "headline: 1,000,000 events, %.1f MB\n", size
     printf "  cp INPUT COPY           %8.3f s\n", cp
-    printf "  zrlconv-cli INPUT OUT   %8.3f s  %6.1f MB/s  %5.1f x cp (target at most 6)\n", t, size / t, t / cp
-    printf "  peak resident memory    %8.1f MB  %5.2f x input (target at most 2.5)\n", kb / 1024, kb / 1024 / size
+    printf "  zrlconv-cli INPUT OUT   %8.3f s  %6.1f MB/s  %5.1f x cp (target at most 5, aim 3)\n", t, size / t, t / cp
+    printf "  peak resident memory    %8.1f MB  %5.2f x input (target at most 1.4)\n", kb / 1024, kb / 1024 / size
 }'
 headline_per_mb=$(awk -v t="$cli_time" -v size="$size" 'BEGIN {printf "%.6f", t / size}')
 echo
@@ -86,7 +78,7 @@ large="$work/events-10m.zrl2"
 generate events 10000000 >"$large"
 large_time=$(median_seconds "$cli" "$large" "$work/out.zrl1")
 awk -v t="$large_time" -v base="$cli_time" -v size="$(megabytes "$large")" 'BEGIN {
-    printf "scaling: 10,000,000 events, %.1f MB: %.3f s, %.1f x the headline (target at most 11)\n", size, t, t / base
+    printf "scaling: 10,000,000 events, %.1f MB: %.3f s, %.1f x the headline (target at most 10.5)\n", size, t, t / base
 }'
 rm -f "$large"
 echo
@@ -116,4 +108,4 @@ echo
 
 build/bench/phases_bench "$headline" "$work/out.zrl1" "$runs"
 echo
-QT_QPA_PLATFORM=offscreen build/bench/window_bench "$headline" "$cli" "$runs" 2>/dev/null
+QT_QPA_PLATFORM=offscreen build/bench/window_bench "$headline" "$runs" 2>/dev/null

@@ -1,21 +1,20 @@
 // Opens and converts a record in the window on the offscreen platform and
-// times it next to zrlconv-cli converting the same file.
+// times it next to copying the same file with cp, each run paired.
 //
-//   window_bench RECORD ZRLCONV-CLI [RUNS]
+//   window_bench RECORD [RUNS]
 
 #include "application_setup.h"
 #include "median.h"
+#include "timed_run.h"
 #include "tfmain.h"
 
 #include <QApplication>
 #include <QListView>
 
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 #include <vector>
 
 namespace {
@@ -25,23 +24,6 @@ using Clock = std::chrono::steady_clock;
 double Seconds(Clock::time_point since)
 {
     return std::chrono::duration<double>(Clock::now() - since).count();
-}
-
-double TimeCli(const char* cli, const char* record)
-{
-    const Clock::time_point start = Clock::now();
-    const pid_t child = fork();
-    if (child == 0) {
-        execl(cli, cli, record, "/dev/null", static_cast<char*>(nullptr));
-        _exit(127);
-    }
-    int status = 0;
-    waitpid(child, &status, 0);
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-        std::fprintf(stderr, "zrlconv-cli failed on %s\n", record);
-        std::exit(1);
-    }
-    return Seconds(start);
 }
 
 // Open and Convert as the buttons do them, until the lists are painted.
@@ -63,27 +45,28 @@ double TimeWindow(const char* record)
 
 int main(int argc, char** argv)
 {
-    if (argc < 3) {
-        std::fputs("usage: window_bench RECORD ZRLCONV-CLI [RUNS]\n", stderr);
+    if (argc < 2) {
+        std::fputs("usage: window_bench RECORD [RUNS]\n", stderr);
         return 2;
     }
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
     QApplication::setApplicationName("ZRLConv");
     AddTahomaWhereMissing();
-    const int runs = argc > 3 ? std::atoi(argv[3]) : 5;
+    const int runs = argc > 2 ? std::atoi(argv[2]) : 5;
+    const std::string copy = std::string(argv[1]) + ".copy";
 
-    std::vector<double> cli;
+    std::vector<double> copies;
     std::vector<double> window;
     for (int run = 0; run < runs; ++run) {
-        cli.push_back(TimeCli(argv[2], argv[1]));
+        copies.push_back(TimedRun({"cp", argv[1], copy}));
         window.push_back(TimeWindow(argv[1]));
     }
-    const double ratio = Median(window) / Median(cli);
-    std::printf("record %s, median of %d runs\n", argv[1], runs);
-    std::printf("zrlconv-cli (read, convert, write)  %8.3f s\n", Median(cli));
-    std::printf("window (open, convert, paint)       %8.3f s\n", Median(window));
-    std::printf("window / zrlconv-cli                %8.2f (target at most 1.50: %s)\n", ratio,
-                ratio <= 1.5 ? "met" : "NOT MET");
+    std::remove(copy.c_str());
+    const double ratio = Median(window) / Median(copies);
+    std::printf("window: record %s, median of %d runs\n", argv[1], runs);
+    std::printf("  cp RECORD COPY                  %8.3f s\n", Median(copies));
+    std::printf("  window (open, convert, paint)   %8.3f s  %5.1f x cp (target at most 10: %s)\n", Median(window),
+                ratio, ratio <= 10 ? "met" : "NOT MET");
     return 0;
 }

@@ -1,6 +1,7 @@
 #include "convert_command.h"
 
 #include "file_names.h"
+#include "record_results.h"
 
 #include "conversion/errors.h"
 #include "conversion/line_list.h"
@@ -17,19 +18,6 @@
 namespace zrlcli {
 
 namespace {
-
-// Where one result goes: an open descriptor, or a file saved safely.
-struct Destination {
-    std::string name;
-    std::optional<int> descriptor;
-    FileIdentity identity;
-};
-
-Destination DestinationOf(const std::string& name)
-{
-    const std::optional<int> descriptor = DescriptorNamed(name, STDOUT_FILENO);
-    return {name, descriptor, IdentityOf(name, descriptor)};
-}
 
 std::string DisplayName(const Destination& destination)
 {
@@ -74,41 +62,6 @@ std::string MessageOf(const zrl::FileError& error)
     return std::string(error.what()) + ": " + std::system_category().message(error.SystemError());
 }
 
-void WriteAndFlush(const zrl::LineList& lines, zrl::FileSave& save)
-{
-    lines.WriteToDescriptor(save.Descriptor(), save.Path());
-    save.Flush();
-}
-
-// Both results are written whole and flushed before either takes the place
-// of an existing file, and they take their places together, so a failure
-// leaves every file as it was.
-void Save(const Destination& outputTo, const std::optional<Destination>& pairsTo, const zrl::LineList& output,
-          const zrl::LineList& pairs, zrl::TemporaryFileWatch& watch)
-{
-    std::optional<zrl::FileSave> outputSave;
-    std::optional<zrl::FileSave> pairsSave;
-    if (!outputTo.descriptor)
-        outputSave.emplace(outputTo.name, &watch);
-    if (pairsTo && !pairsTo->descriptor)
-        pairsSave.emplace(pairsTo->name, &watch);
-
-    std::vector<zrl::FileSave*> saves;
-    if (outputSave) {
-        WriteAndFlush(output, *outputSave);
-        saves.push_back(&*outputSave);
-    }
-    if (pairsSave) {
-        WriteAndFlush(pairs, *pairsSave);
-        saves.push_back(&*pairsSave);
-    }
-    if (outputTo.descriptor)
-        output.WriteToDescriptor(*outputTo.descriptor, outputTo.name);
-    if (pairsTo && pairsTo->descriptor)
-        pairs.WriteToDescriptor(*pairsTo->descriptor, pairsTo->name);
-    zrl::CommitTogether(saves);
-}
-
 Outcome Convert(const Arguments& arguments, zrl::TemporaryFileWatch& watch)
 {
     const Destination outputTo = DestinationOf(arguments.output);
@@ -119,16 +72,14 @@ Outcome Convert(const Arguments& arguments, zrl::TemporaryFileWatch& watch)
         return *refusal;
 
     zrl::LineList input;
-    zrl::LineList output;
-    zrl::LineList pairs;
-    zrl::RecordConversion run(input, output, pairs);
+    std::optional<RecordResults> results;
+    std::optional<zrl::RecordConversion> run;
     // Failures while converting are placed at the input line the run stopped
-    // at; those of reading and saving name their file in the message.
-    bool converting = false;
-    const auto failed = [&](ExitStatus status, const std::string& message, bool namesAFile = false) {
-        if (!converting)
-            return Outcome{status, message, false, !namesAFile};
-        const std::optional<std::int32_t> line = run.StoppedAt();
+    // at; those of files name their file in the message.
+    const auto failed = [&](ExitStatus status, const std::string& message) {
+        if (!run)
+            return Outcome{status, message, false, true};
+        const std::optional<std::int32_t> line = run->StoppedAt();
         return Outcome{status, arguments.input + (line ? ":" + std::to_string(*line + 1) : "") + ": " + message};
     };
     try {
@@ -137,15 +88,16 @@ Outcome Convert(const Arguments& arguments, zrl::TemporaryFileWatch& watch)
         else
             input.ReadFromFile(arguments.input);
 
-        converting = true;
-        if (!run.ConvertRecord())
+        // The ZRL 1 lines go to their file as they are made; it takes the
+        // place of OUTPUT only once the whole record has converted.
+        results.emplace(outputTo, pairsTo, watch);
+        run.emplace(input, results->Output(), results->Pairs());
+        if (!run->ConvertRecord())
             return failed(kNotARecord, "Chyba konverze");
-        converting = false;
-
-        Save(outputTo, pairsTo, output, pairs, watch);
+        results->Commit();
         return {};
     } catch (const zrl::FileError& error) {
-        return failed(kFailed, MessageOf(error), true);
+        return {kFailed, MessageOf(error)};
     } catch (const zrl::Error& error) {
         return failed(kFailed, zrl::ReportText(error.what()));
     } catch (const std::bad_alloc&) {

@@ -3,6 +3,10 @@
 #include "cli_runner.h"
 #include "records.h"
 
+#include <sys/stat.h>
+
+#include <thread>
+
 using zrltest::Contents;
 using Result = zrltest::CliResult;
 
@@ -20,6 +24,29 @@ protected:
         for (const std::string& name : Names())
             files.emplace_back(name, Contents(Path(name)));
         return files;
+    }
+
+    // What a FIFO given as OUTPUT after args carries while the program runs.
+    std::string ThroughFifo(std::vector<std::string> args) const
+    {
+        const std::string fifo = root_ + "/fifo";
+        EXPECT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+        std::string carried;
+        std::thread reader([&] {
+            const int fd = open(fifo.c_str(), O_RDONLY);
+            char buffer[4096];
+            for (ssize_t got; (got = read(fd, buffer, sizeof buffer)) > 0;)
+                carried.append(buffer, static_cast<std::size_t>(got));
+            close(fd);
+        });
+        args.push_back(fifo);
+        Run(args);
+        // A run that never opened the FIFO leaves the reader waiting: this
+        // opening ends its wait.
+        close(open(fifo.c_str(), O_WRONLY | O_NONBLOCK));
+        reader.join();
+        unlink(fifo.c_str());
+        return carried;
     }
 };
 
@@ -53,6 +80,19 @@ TEST_F(Cli, ConvertsTheExampleRecord)
     EXPECT_EQ(Contents(Path("p")), pairs);
 }
 
+TEST_F(Cli, FifoGetsTheLinesOfARecordThatConvertsAndNothingElse)
+{
+    EXPECT_EQ(ThroughFifo({kExamples + "/season.zrl2"}), Contents(kExamples + "/season.zrl1"));
+
+    // Megabytes of lines before the line that fails: none of them may reach
+    // a reader, which could not tell them from a record that converted.
+    std::string events;
+    for (int i = 0; i < 60000; ++i)
+        events += "<buy><t>" + std::to_string(i) + "</t><a>X</a><b>Y</b><c>Z</c></buy>\r\n";
+    Put("in.zrl2", RecordText("0", events + "<ret><t>0</t></ret>\r\n"));
+    EXPECT_EQ(ThroughFifo({"in.zrl2"}).size(), 0u);
+}
+
 TEST_F(Cli, FailuresReportWhereTheRecordIsBrokenAndWriteNothing)
 {
     struct Case {
@@ -81,6 +121,7 @@ TEST_F(Cli, FailuresReportWhereTheRecordIsBrokenAndWriteNothing)
         const Result kept = Run({"in.zrl2", "kept"});
         EXPECT_EQ(Contents(Path("kept")), "old") << c.err;
         EXPECT_EQ(kept.out, "") << "nothing on standard output either";
+        EXPECT_EQ(ThroughFifo({"in.zrl2"}), "") << "nothing reaches a FIFO either: " << c.err;
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "conversion/file_save.h"
 #include "conversion/line_list.h"
+#include "conversion/line_writer.h"
 
 #include "temporary_folder.h"
 #include "test_support.h"
@@ -12,7 +13,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <set>
+#include <stdexcept>
+#include <thread>
+
 
 using namespace zrl;
 using zrltest::ExpectError;
@@ -52,6 +57,55 @@ TEST_F(Files, ReadingADescriptorGoesOnFromWhereItStands)
     list.ReadFromDescriptor(fd, "in");
     close(fd);
     EXPECT_EQ(LinesOf(list), (std::vector<std::string>{"first", "second"}));
+}
+
+TEST_F(Files, ReadingAPipeTakesEverythingItCarries)
+{
+    // More than the first block read from a pipe, so that the block grows.
+    std::string text;
+    for (int i = 0; text.size() < (5 << 20); ++i)
+        text += "<buy><t>" + std::to_string(i) + "</t></buy>\r\n";
+    int ends[2];
+    ASSERT_EQ(pipe(ends), 0);
+    std::thread writer([&] {
+        for (std::size_t at = 0; at < text.size();)
+            at += static_cast<std::size_t>(write(ends[1], text.data() + at, std::min<std::size_t>(text.size() - at, 100000)));
+        close(ends[1]);
+    });
+    LineList list;
+    list.ReadFromDescriptor(ends[0], "-");
+    writer.join();
+    close(ends[0]);
+    LineList expected;
+    expected.SetText(text);
+    EXPECT_EQ(LinesOf(list), LinesOf(expected));
+}
+
+TEST_F(Files, WriterSendsLinesOnAsTheyCome)
+{
+    const int fd = open(Path("out").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    ASSERT_GE(fd, 0);
+    const std::string longLine(3 << 20, 'y'); // longer than a piece
+    {
+        LineWriter writer(fd, "out");
+        writer.Append("a");
+        const std::string_view more[] = {"b", longLine, ""};
+        writer.InsertLines(writer.Count(), more);
+        writer.Append("c");
+        EXPECT_EQ(writer.Count(), 5);
+        EXPECT_THROW(writer.InsertLines(1, more), std::logic_error) << "written lines cannot move";
+        writer.Flush();
+    }
+    close(fd);
+    EXPECT_EQ(Contents(Path("out")), "a\r\nb\r\n" + longLine + "\r\n\r\nc\r\n");
+
+    if (access("/dev/full", W_OK) != 0)
+        return;
+    const int full = open("/dev/full", O_WRONLY);
+    LineWriter writer(full, "/dev/full");
+    writer.Append("x");
+    ExpectError<EFWriteError>([&] { writer.Flush(); }, "Cannot write file /dev/full");
+    close(full);
 }
 
 TEST_F(Files, LongLinesAndManyLinesKeepTheirBytes)

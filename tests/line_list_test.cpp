@@ -101,3 +101,19 @@ TEST(LineList, SplitsTextAtCrLfCrLfAndNul)
         EXPECT_EQ(LinesOf(list), c.lines) << testing::PrintToString(std::string(c.bytes));
     }
 }
+
+TEST(LineList, SplitsLongLinesWhereverTheirBreaksStand)
+{
+    // Breaks before, on and after the sixteen-byte steps of the search.
+    for (std::size_t length = 1; length < 40; ++length) {
+        const std::string line(length, 'x');
+        for (std::string_view lineBreak : {"\r\n", "\n", "\r", "\n\r"}) {
+            LineList list;
+            list.SetText(line + std::string(lineBreak) + line + "\r" + line);
+            std::vector<std::string> expected{line, line, line};
+            if (lineBreak == "\n\r")
+                expected.insert(expected.begin() + 1, "");
+            EXPECT_EQ(LinesOf(list), expected) << length << " " << testing::PrintToString(std::string(lineBreak));
+        }
+    }
+}

@@ -128,6 +128,22 @@ TEST(ConvertRecord, LeadingSpacesAreCleanedAndShownCleaned)
     EXPECT_EQ(LinesOf(failed.input), (Lines{"bad", "<record>"}));
 }
 
+TEST(CleanLeadingSpaces, CutsRunsOfEveryLength)
+{
+    // Runs shorter and longer than the sixteen bytes looked at in one step.
+    Lines lines;
+    for (std::size_t spaces = 0; spaces < 40; ++spaces) {
+        lines.push_back(std::string(spaces, ' ') + "x " + std::string(spaces, ' '));
+        lines.push_back(std::string(spaces, ' '));
+    }
+    Attempt run(lines);
+    run.conversion.CleanLeadingSpaces();
+    for (std::size_t spaces = 0; spaces < 40; ++spaces) {
+        EXPECT_EQ(run.input.Line(static_cast<std::int64_t>(2 * spaces)), "x " + std::string(spaces, ' ')) << spaces;
+        EXPECT_EQ(run.input.Line(static_cast<std::int64_t>(2 * spaces + 1)), "") << spaces;
+    }
+}
+
 TEST(ConvertRecord, BlankLinesArePassedOver)
 {
     Lines lines = Record({"", Chq("A"), "  ", "<rhq><t>0</t></rhq>", "", Chq("B"), "", "<mov><t>0</t><a>1</a><b>2</b><c>3</c></mov>", ""}, "2");

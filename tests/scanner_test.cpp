@@ -2,6 +2,9 @@
 
 #include "test_support.h"
 
+#include <optional>
+#include <vector>
+
 using namespace zrl;
 using zrltest::ExpectError;
 
@@ -29,6 +32,18 @@ TEST(Scanner, NameValueAndRestOfTheFirstElement)
         EXPECT_EQ(ElementName(c.s), c.name) << c.s;
         EXPECT_EQ(ElementValue(c.s), c.value) << c.s;
         EXPECT_EQ(ElementRest(c.s), c.rest) << c.s;
+    }
+}
+
+TEST(Scanner, ClosingTagIsFoundWhereverItStands)
+{
+    // Tags before, across and after the sixteen-byte steps of the search.
+    for (std::size_t length = 0; length < 48; ++length) {
+        const std::string content = std::string(length, 'x') + "</b><a/a></";
+        const std::string s = "<a>" + content + "</a>tail";
+        EXPECT_EQ(ElementValue(s), content) << length;
+        EXPECT_EQ(ElementRest(s), "tail") << length;
+        EXPECT_EQ(ElementValue(s.substr(0, s.size() - 5)), s.substr(0, s.size() - 5)) << "cut short: " << length;
     }
 }
 
@@ -76,6 +91,62 @@ TEST(ReadFields, TakesChildrenByPosition)
     ReadFields(open, fields);
     for (std::string_view field : fields)
         EXPECT_EQ(field, open);
+}
+
+TEST(ReadFields, AgreesWithElementValueAndRestTakenInTurn)
+{
+    const std::string longField(100, 'x');
+    const std::string_view lines[] = {
+        "<x><t>1</t><u>2</u></x>",
+        "<x><t>1</t><u>2</u></x>tail",
+        "<x><x>1</x><u>2</u></x>",        // a child named as the element ends it early
+        "<x><t>1<2</t><u>3</u></x>",      // a "<" in a field
+        "<x><t>1</u><u>2</u></x>",        // a child closed by another name
+        "<x><t>1</t><u>2</u>",            // the element is not closed
+        "<x><t>1</t></x><u>2</u></x>",    // closed before the second child
+        "<x><t>1</t><u>2</u></x><x>",
+        "</x><t>1</t><u>2</u></x>",       // a name that begins with "/"
+        "<x><t>1</t></t><u>2</u></x>",
+        "<x<y><t>1</t><u>2</u></x<y>",    // a "<" in the name
+        "<x>< t>1</ t><u>2</u></x>",
+        "<x><t>></t><u>2</u></x>",
+        "<x><t></t><u></u></x>",
+        "<x><>1</><u>2</u></x>",          // an empty child name
+        "x<x><t>1</t><u>2</u></x>",       // text before the element
+        "<x>\t<t>1</t> <u>2</u></x>",
+        "<x><t>1</t><u>2</u></x",
+        "<x><t>1</t><u>2</u></x >",
+    };
+    std::vector<std::string_view> cases(std::begin(lines), std::end(lines));
+    const std::string withLongField = "<x><t>" + longField + "</t><u>2</u></x>";
+    cases.push_back(withLongField);
+
+    // The fields, or nothing when the reading ran out of text.
+    using Fields = std::optional<std::vector<std::string_view>>;
+    const auto read = [](std::string_view line) -> Fields {
+        std::vector<std::string_view> fields(2);
+        try {
+            ReadFields(line, fields);
+        } catch (const ERangeError&) {
+            return std::nullopt;
+        }
+        return fields;
+    };
+    const auto readInTurn = [](std::string_view line) -> Fields {
+        std::vector<std::string_view> fields;
+        try {
+            std::string_view t = ElementValue(line);
+            for (int j = 0; j < 2; ++j) {
+                fields.push_back(ElementValue(t));
+                t = ElementRest(t);
+            }
+        } catch (const ERangeError&) {
+            return std::nullopt;
+        }
+        return fields;
+    };
+    for (std::string_view line : cases)
+        EXPECT_EQ(read(line), readInTurn(line)) << line;
 }
 
 TEST(ReadFields, TooFewChildrenRaiseRangeError)

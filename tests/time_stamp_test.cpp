@@ -26,3 +26,13 @@ TEST(TimeStampText, CalendarTimeTwoHoursAfterTheField)
     for (const Case& c : cases)
         EXPECT_EQ(std::string_view(TimeStampText(c.seconds)), c.expected) << c.seconds;
 }
+
+TEST(TimeStamps, StampsInTurnEqualSingleStamps)
+{
+    // Days change forwards and backwards, within the day and across the limits.
+    const std::int32_t times[] = {0, 5, 86399 - 7200, 86400 - 7200, 86400 - 7201, -7201, -7200, 2147483647,
+                                  -2147483647 - 1, 1112735948, 1112735949, 1112735948 - 86400, 0};
+    TimeStamps stamps;
+    for (std::int32_t seconds : times)
+        EXPECT_EQ(std::string_view(stamps.Text(seconds)), std::string_view(TimeStampText(seconds))) << seconds;
+}

@@ -13,8 +13,9 @@ public:
     // Room for size bytes, not yet written.
     static Bytes Allocate(std::size_t size);
 
-    // Reads everything left in fd. Raises EFOpenError quoting name when fd
-    // is a folder or a read fails.
+    // Reads everything left in fd, from where it stands. Raises EFOpenError
+    // quoting name when fd is a folder or a read fails, std::bad_alloc when
+    // the bytes do not fit in memory.
     static Bytes Read(int fd, const std::string& name);
 
     // A copy of text.
@@ -27,43 +28,16 @@ public:
     ~Bytes();
 
     char* data() { return data_; }
-    std::size_t size() const { return size_; }
     std::string_view view() const { return {data_, size_}; }
 
 private:
-    enum class Owner { Malloc, Mapping };
-    Bytes(char* data, std::size_t size, Owner owner) : data_(data), size_(size), owner_(owner) {}
+    Bytes(std::size_t capacity, std::size_t size);
+    // Moves the bytes into a block of the given capacity; on failure they stay.
+    void Reserve(std::size_t capacity);
 
     char* data_;
+    std::size_t capacity_;
     std::size_t size_;
-    Owner owner_;
-};
-
-// Memory of size bytes whose pages are present: mapped for large sizes, from
-// new for small ones. FreePresentPages takes the same size back.
-void* AllocatePresentPages(std::size_t size);
-void FreePresentPages(void* p, std::size_t size) noexcept;
-
-// Places large arrays, such as the line views of a long record, in memory
-// whose pages are made present in one call; small ones come from new.
-template <class T>
-struct PresentPagesAllocator {
-    using value_type = T;
-
-    PresentPagesAllocator() = default;
-    template <class U>
-    PresentPagesAllocator(const PresentPagesAllocator<U>&) noexcept
-    {
-    }
-
-    T* allocate(std::size_t n) { return static_cast<T*>(AllocatePresentPages(n * sizeof(T))); }
-    void deallocate(T* p, std::size_t n) noexcept { FreePresentPages(p, n * sizeof(T)); }
-
-    template <class U>
-    bool operator==(const PresentPagesAllocator<U>&) const noexcept
-    {
-        return true;
-    }
 };
 
 } // namespace zrl::detail

@@ -36,10 +36,22 @@ constexpr EventKind kEventKinds[] = {
     {"trb", 4, "trade", 3, {1, 2, 3}},
 };
 
+// Names are a few characters long: compared here rather than by a call for
+// every kind.
+bool SameName(std::string_view a, std::string_view b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (std::size_t k = 0; k < a.size(); ++k)
+        if (a[k] != b[k])
+            return false;
+    return true;
+}
+
 const EventKind* FindEventKind(std::string_view name)
 {
     for (const EventKind& kind : kEventKinds)
-        if (kind.element == name)
+        if (SameName(kind.element, name))
             return &kind;
     return nullptr;
 }
@@ -68,7 +80,7 @@ void RecordConversion::ConvertEvent(std::string_view line, std::string_view name
         return;
     std::array<std::string_view, kMostFields> fields;
     ReadFields(line, std::span(fields).first(kind->fieldCount));
-    const TimeStamp stamp = TimeStampText(ParseInt(fields[0]));
+    const TimeStamp stamp = stamps_.Text(ParseInt(fields[0]));
 
     std::array<std::string_view, 1 + kMostWrittenFields> items;
     items[0] = kind->word;

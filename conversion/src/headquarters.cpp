@@ -7,6 +7,8 @@
 #include "conversion/scanner.h"
 #include "conversion/text.h"
 #include "conversion/time_stamp.h"
+#include "large_blocks.h"
+#include "text_arena.h"
 
 #include <algorithm>
 #include <vector>
@@ -41,8 +43,8 @@ void RecordConversion::ConvertHeadquarters()
     // belongs in front of those found before it. They are gathered here and
     // go in at once, also when a line fails: inserting them one by one would
     // move every line behind them each time.
-    LineList created;
-    std::vector<std::string_view> foundBackwards;
+    detail::TextArena created;
+    std::vector<std::string_view, detail::BlockAllocator<std::string_view>> foundBackwards;
     const auto insertCreated = [&] {
         std::reverse(foundBackwards.begin(), foundBackwards.end());
         output_.InsertLines(kHeadquartersPosition, foundBackwards);
@@ -56,11 +58,10 @@ void RecordConversion::ConvertHeadquarters()
             readingLine_ = static_cast<std::int32_t>(k);
             std::string_view h[4];
             ReadFields(line, h);
-            const TimeStamp stamp = TimeStampText(ParseInt(h[0]));
+            const TimeStamp stamp = stamps_.Text(ParseInt(h[0]));
             const std::string_view converted[] = {"create_hq", h[1], h[3], h[2]};
-            created.Append(ComposeLine(stamp, converted));
-            foundBackwards.push_back(created.Line(created.Count() - 1));
-            hqPairs_.Append(composed_.assign(h[1]).append("=").append(h[2]));
+            foundBackwards.push_back(created.Keep(ComposeLine(stamp, converted)));
+            hqPairs_.Append(ComposePair(h[1], h[2]));
             ++made;
         }
     } catch (...) {

@@ -1,6 +1,7 @@
 #include "conversion/line_list.h"
 
 #include "conversion/errors.h"
+#include "line_splitting.h"
 #include "line_store.h"
 
 #include <algorithm>
@@ -13,28 +14,11 @@ LineList::LineList() : store_(std::make_unique<detail::LineStore>()) {}
 
 LineList::~LineList() = default;
 
-std::int32_t LineList::Count() const
-{
-    return static_cast<std::int32_t>(store_->lines.size());
-}
-
-void LineList::CheckIndex(std::int64_t i) const
-{
-    if (i < 0 || i >= static_cast<std::int64_t>(store_->lines.size()))
-        throw EStringListError::OutOfBounds(i);
-}
-
 void LineList::CheckRoomFor(std::size_t more) const
 {
     // Count() is a signed 32-bit number; a list does not grow past it.
     if (more > static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max()) - store_->lines.size())
         throw EStringListError("Unable to insert a line");
-}
-
-std::string_view LineList::Line(std::int64_t i) const
-{
-    CheckIndex(i);
-    return store_->lines[static_cast<std::size_t>(i)];
 }
 
 void LineList::SetLine(std::int64_t i, std::string_view s)
@@ -56,6 +40,7 @@ void LineList::Append(std::string_view s)
 {
     CheckRoomFor(1);
     store_->lines.push_back(store_->texts.Keep(s));
+    ViewsMoved();
     Changed();
 }
 
@@ -75,6 +60,7 @@ void LineList::InsertLines(std::int64_t i, std::span<const std::string_view> lin
     for (std::string_view line : lines)
         kept.push_back(store_->texts.Keep(line));
     store_->lines.insert(store_->lines.begin() + static_cast<std::ptrdiff_t>(i), kept.begin(), kept.end());
+    ViewsMoved();
     Changed();
 }
 
@@ -83,6 +69,7 @@ void LineList::Clear()
     store_->lines.clear();
     store_->lines.shrink_to_fit();
     store_->texts.Clear();
+    ViewsMoved();
     Changed();
 }
 
@@ -91,71 +78,12 @@ void LineList::SetText(std::string_view text)
     AdoptText(detail::Bytes::Copy(text));
 }
 
-namespace {
-std::size_t CountLineFeeds(const char* p, const char* end)
-{
-    std::size_t count = 0;
-    while ((p = static_cast<const char*>(std::memchr(p, '\n', static_cast<std::size_t>(end - p))))) {
-        ++count;
-        ++p;
-    }
-    return count;
-}
-
-// Finds where each line of a text ends: at the next CR or LF, or at the end.
-class LineEnds {
-public:
-    explicit LineEnds(const char* end) : end_(end) {}
-
-    const char* From(const char* p)
-    {
-        // A blank or short line ends within a few bytes: walking them costs
-        // less than a search.
-        const char* walkedEnd = p + std::min<std::ptrdiff_t>(end_ - p, 16);
-        for (; p < walkedEnd; ++p)
-            if (*p == '\r' || *p == '\n')
-                return p;
-        if (p == end_)
-            return p;
-        // The next LF is remembered, so that a text of lone CRs is not
-        // searched to its end for every line.
-        if (nextLf_ == nullptr || nextLf_ < p) {
-            const void* lf = std::memchr(p, '\n', static_cast<std::size_t>(end_ - p));
-            nextLf_ = lf ? static_cast<const char*>(lf) : end_;
-        }
-        const void* cr = std::memchr(p, '\r', static_cast<std::size_t>(nextLf_ - p));
-        return cr ? static_cast<const char*>(cr) : nextLf_;
-    }
-
-private:
-    const char* end_;
-    const char* nextLf_ = nullptr;
-};
-
-} // namespace
-
 // Splits the bytes of a file into lines that view them in place; the list
 // keeps the block, so no line is copied.
 void LineList::AdoptText(detail::Bytes bytes)
 {
-    const std::string_view text = bytes.view();
-    const char* p = text.data();
-    const char* end = p + text.size();
-    if (const void* nul = std::memchr(p, '\0', text.size()))
-        end = static_cast<const char*>(nul);
-
     detail::LineStore::Views lines;
-    lines.reserve(CountLineFeeds(p, end) + 1);
-    LineEnds lineEnds(end);
-    while (p < end) {
-        const char* lineEnd = lineEnds.From(p);
-        lines.emplace_back(p, static_cast<std::size_t>(lineEnd - p));
-        p = lineEnd;
-        if (p < end && *p == '\r')
-            ++p;
-        if (p < end && *p == '\n')
-            ++p;
-    }
+    detail::SplitLines(bytes.view(), lines);
     if (lines.size() > static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max()))
         throw EStringListError("Unable to insert a line");
 
@@ -164,8 +92,15 @@ void LineList::AdoptText(detail::Bytes bytes)
     store_->texts.Clear();
     store_->texts.Adopt(std::move(bytes));
     store_->lines = std::move(lines);
+    ViewsMoved();
     Changed();
     EndChanges();
+}
+
+void LineList::ViewsMoved()
+{
+    views_ = store_->lines.data();
+    count_ = static_cast<std::int32_t>(store_->lines.size());
 }
 
 void LineList::BeginChanges()

@@ -2,7 +2,7 @@
 // Where a line list keeps its lines: their views in order, and the blocks
 // that hold their bytes.
 
-#include "bytes.h"
+#include "large_blocks.h"
 #include "text_arena.h"
 
 #include <string_view>
@@ -11,7 +11,7 @@
 namespace zrl::detail {
 
 struct LineStore {
-    using Views = std::vector<std::string_view, PresentPagesAllocator<std::string_view>>;
+    using Views = std::vector<std::string_view, BlockAllocator<std::string_view>>;
 
     Views lines;
     TextArena texts;

@@ -1,16 +1,20 @@
 #include "conversion/scanner.h"
 
 #include "conversion/errors.h"
-#include "conversion/text.h"
 
-#include <algorithm>
 #include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace zrl {
 
 namespace {
 
-// The first element of a line as far as it could be found. The scan runs once
+constexpr std::size_t kNone = std::string_view::npos;
+
+// The first element of a text as far as it could be found. The scan runs once
 // for all three questions; each takes what it needs.
 struct ElementScan {
     enum class Found { Nothing, Name, Whole };
@@ -20,63 +24,108 @@ struct ElementScan {
     std::string_view rest;
 };
 
-// Offset of the first c in s from offset from on, npos when there is none.
-// The tags of a line are a few bytes apart, so the first stretch is walked
-// here; a call to memchr pays only over longer distances.
-std::size_t FindByte(std::string_view s, char c, std::size_t from = 0)
+// Offset of the first c in s, kNone when there is none. The tags of a line are
+// a few bytes apart, so the first sixteen bytes are looked at here, at once
+// where the processor allows; a call to memchr pays only over longer
+// distances.
+inline std::size_t FindByte(std::string_view s, char c)
 {
-    const std::size_t walkedEnd = std::min(s.size(), from + 32);
-    for (std::size_t k = from; k < walkedEnd; ++k)
-        if (s[k] == c)
-            return k;
-    if (walkedEnd == s.size())
-        return std::string_view::npos;
-    const void* found = std::memchr(s.data() + walkedEnd, c, s.size() - walkedEnd);
-    return found ? static_cast<std::size_t>(static_cast<const char*>(found) - s.data()) : std::string_view::npos;
+    const std::size_t looked = s.size() < 16 ? s.size() : 16;
+#if defined(__SSE2__)
+    if (looked == 16) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s.data()));
+        const auto found = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, _mm_set1_epi8(c))));
+        if (found != 0)
+            return static_cast<std::size_t>(__builtin_ctz(found));
+    } else
+#endif
+    {
+        for (std::size_t k = 0; k < looked; ++k)
+            if (s[k] == c)
+                return k;
+    }
+    if (looked == s.size())
+        return kNone;
+    const void* found = std::memchr(s.data() + looked, c, s.size() - looked);
+    return found ? static_cast<std::size_t>(static_cast<const char*>(found) - s.data()) : kNone;
 }
 
-// Position of the first "</" + name + ">" in s, 0 when there is none. The
-// closing tag is matched in place rather than built as a text for every line.
-Position FindClosingTag(std::string_view name, std::string_view s)
+// Whether "</" + name + ">" stands at offset at of s; the "</" is known.
+inline bool ClosingTagAt(std::string_view s, std::size_t at, std::string_view name)
+{
+    if (s[at + name.size() + 2] != '>')
+        return false;
+    // Names are a few characters long: compared here rather than by a call.
+    for (std::size_t k = 0; k < name.size(); ++k)
+        if (s[at + 2 + k] != name[k])
+            return false;
+    return true;
+}
+
+// Offset of the first "</" + name + ">" in s, kNone when there is none. Only
+// where "<" is followed by "/" is the rest of the tag compared; the pairs are
+// looked for sixteen offsets at a time where the processor allows.
+std::size_t FindClosingTag(std::string_view name, std::string_view s)
 {
     const std::size_t tagLength = name.size() + 3;
     if (s.size() < tagLength)
-        return 0;
-    const std::string_view starts = s.substr(0, s.size() - tagLength + 1);
-    for (std::size_t at = FindByte(starts, '<'); at != std::string_view::npos; at = FindByte(starts, '<', at + 1)) {
-        if (s[at + 1] == '/' && s[at + tagLength - 1] == '>' && s.substr(at + 2, name.size()) == name)
-            return static_cast<Position>(at) + 1;
+        return kNone;
+    const std::size_t lastStart = s.size() - tagLength;
+    const char* data = s.data();
+    std::size_t at = 0;
+#if defined(__SSE2__)
+    const __m128i lessThan = _mm_set1_epi8('<');
+    const __m128i slash = _mm_set1_epi8('/');
+    // Each round reads the bytes at offsets at ... at + 16.
+    for (; at + 16 < s.size() && at <= lastStart; at += 16) {
+        const __m128i here = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + at));
+        const __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + at + 1));
+        auto pairs = static_cast<unsigned>(
+            _mm_movemask_epi8(_mm_and_si128(_mm_cmpeq_epi8(here, lessThan), _mm_cmpeq_epi8(next, slash))));
+        while (pairs != 0) {
+            const std::size_t candidate = at + static_cast<std::size_t>(__builtin_ctz(pairs));
+            if (candidate > lastStart)
+                return kNone;
+            if (ClosingTagAt(s, candidate, name))
+                return candidate;
+            pairs &= pairs - 1;
+        }
     }
-    return 0;
+#endif
+    for (; at <= lastStart; ++at)
+        if (data[at] == '<' && data[at + 1] == '/' && ClosingTagAt(s, at, name))
+            return at;
+    return kNone;
 }
 
-ElementScan Scan(std::string_view s, bool nameOnly = false)
+// The rules count positions from 1; the offsets here count from 0. Where a
+// rule clamps a part that would run outside the text, the part is empty.
+inline ElementScan Scan(std::string_view s, bool nameOnly = false)
 {
-    const Position length = Length(s);
-    CharAt(s, 1); // an empty text has no element to look for
-    // i is the position of the first "<", or the last position if there is none.
-    const std::size_t lessThan = FindByte(s, '<');
-    const Position i = lessThan == std::string_view::npos ? length : static_cast<Position>(lessThan) + 1;
-    if (i == length)
+    if (s.empty())
+        throw ERangeError(); // an empty text has no element to look for
+    // The first "<", which must not be the last character.
+    const std::size_t lessThan = s[0] == '<' ? 0 : FindByte(s, '<');
+    if (lessThan == kNone || lessThan + 1 == s.size())
         return {};
-    const std::size_t greaterThan = FindByte(s, '>'); // also one before i
-    if (greaterThan == std::string_view::npos)
+    const std::size_t greaterThan = FindByte(s, '>'); // also one before the "<"
+    if (greaterThan == kNone)
         return {};
-    const Position a = static_cast<Position>(greaterThan) + 1;
 
     ElementScan scan;
     scan.found = ElementScan::Found::Name;
-    scan.name = SubText(s, i + 1, a - i - 1);
+    if (greaterThan > lessThan + 1)
+        scan.name = s.substr(lessThan + 1, greaterThan - lessThan - 1);
     if (nameOnly)
         return scan;
-    const Position b = FindClosingTag(scan.name, s);
-    if (b == 0)
+    const std::size_t closing = FindClosingTag(scan.name, s);
+    if (closing == kNone)
         return scan;
 
     scan.found = ElementScan::Found::Whole;
-    scan.value = SubText(s, a + 1, b - a - 1);
-    const Position start = b + Length(scan.name) + 3;
-    scan.rest = SubText(s, start, length - start + 1);
+    if (closing > greaterThan + 1)
+        scan.value = s.substr(greaterThan + 1, closing - greaterThan - 1);
+    scan.rest = s.substr(closing + scan.name.size() + 3);
     return scan;
 }
 
@@ -100,8 +149,82 @@ std::string_view ElementRest(std::string_view s)
     return scan.found == ElementScan::Found::Whole ? scan.rest : s;
 }
 
+namespace {
+
+// Where the tag name that starts at p ends: at the first ">" from p on. Null
+// when there is none, or when a "<" comes first, or when the name begins with
+// "/" (then "<" + name could be a closing tag).
+const char* TagNameEnd(const char* p, const char* end)
+{
+    if (p < end && *p == '/')
+        return nullptr;
+    for (; p < end; ++p) {
+        if (*p == '>')
+            return p;
+        if (*p == '<')
+            return nullptr;
+    }
+    return nullptr;
+}
+
+bool SameName(std::string_view a, std::string_view b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (std::size_t k = 0; k < a.size(); ++k)
+        if (a[k] != b[k])
+            return false;
+    return true;
+}
+
+// Reads the fields of a line of the usual shape, "<E><A>a</A><B>b</B>...</E>"
+// followed by anything, in one walk from left to right: names without "<"
+// that do not begin with "/", no "<" in a field, a child's closing tag right
+// after its field, no child named as the element, and the element's closing
+// tag after the last child read. In such a line every "<" that could start a
+// closing tag is known, so the walk finds each tag where the general reading
+// finds it first. False, with nothing decided, for any other shape.
+bool ReadFieldsOfUsualShape(std::string_view line, std::span<std::string_view> fields)
+{
+    const char* const end = line.data() + line.size();
+    if (line.size() < 2 || line[0] != '<')
+        return false;
+    const char* nameEnd = TagNameEnd(line.data() + 1, end);
+    if (!nameEnd)
+        return false;
+    const std::string_view name(line.data() + 1, static_cast<std::size_t>(nameEnd - line.data() - 1));
+
+    const char* p = nameEnd + 1;
+    for (std::string_view& field : fields) {
+        if (p == end || *p != '<')
+            return false;
+        const char* childNameEnd = TagNameEnd(p + 1, end);
+        if (!childNameEnd)
+            return false;
+        const std::string_view childName(p + 1, static_cast<std::size_t>(childNameEnd - p - 1));
+        if (SameName(childName, name))
+            return false;
+        const char* content = childNameEnd + 1;
+        const std::size_t closing = FindByte({content, static_cast<std::size_t>(end - content)}, '<');
+        if (closing == kNone)
+            return false;
+        const char* tag = content + closing;
+        const std::size_t tagLength = childName.size() + 3;
+        if (static_cast<std::size_t>(end - tag) < tagLength || tag[1] != '/' ||
+            !SameName({tag + 2, childName.size()}, childName) || tag[tagLength - 1] != '>')
+            return false;
+        field = {content, closing};
+        p = tag + tagLength;
+    }
+    return FindClosingTag(name, {p, static_cast<std::size_t>(end - p)}) != kNone;
+}
+
+} // namespace
+
 void ReadFields(std::string_view line, std::span<std::string_view> fields)
 {
+    if (ReadFieldsOfUsualShape(line, fields))
+        return;
     std::string_view children = ElementValue(line);
     for (std::string_view& field : fields) {
         const ElementScan scan = Scan(children);

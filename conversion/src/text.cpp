@@ -59,25 +59,32 @@ bool ParseDecimal(std::string_view text, std::int32_t& result)
     }
     if (text.empty())
         return false;
-    const std::int64_t limit = negative ? 2147483648LL : 2147483647LL;
-    std::int64_t value = 0;
-    for (char c : text) {
-        if (c < '0' || c > '9')
+    // Leading zeros aside, a 32-bit number has at most ten digits; their
+    // value is checked against the limit once, at the end.
+    std::size_t k = 0;
+    while (k + 1 < text.size() && text[k] == '0')
+        ++k;
+    if (text.size() - k > 10)
+        return false;
+    std::uint64_t value = 0;
+    for (; k < text.size(); ++k) {
+        const unsigned digit = static_cast<unsigned>(static_cast<unsigned char>(text[k])) - '0';
+        if (digit > 9)
             return false;
-        value = value * 10 + (c - '0');
-        if (value > limit)
-            return false;
+        value = value * 10 + digit;
     }
-    result = static_cast<std::int32_t>(negative ? -value : value);
+    if (value > (negative ? 2147483648u : 2147483647u))
+        return false;
+    result = static_cast<std::int32_t>(negative ? -static_cast<std::int64_t>(value) : static_cast<std::int64_t>(value));
     return true;
 }
 
 bool TryParseInt(std::string_view text, std::int32_t& result)
 {
-    const std::size_t firstNonSpace = text.find_first_not_of(' ');
-    if (firstNonSpace == std::string_view::npos)
+    while (!text.empty() && text.front() == ' ')
+        text.remove_prefix(1);
+    if (text.empty())
         return false;
-    text.remove_prefix(firstNonSpace);
 
     std::size_t prefix = 0;
     if (text.front() == '$' || text.front() == 'x' || text.front() == 'X')

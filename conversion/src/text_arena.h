@@ -28,7 +28,7 @@ private:
     std::size_t nextBlockSize_ = kFirstBlockSize;
 
     static constexpr std::size_t kFirstBlockSize = 4096;
-    static constexpr std::size_t kLargestBlockSize = 1 << 20;
+    static constexpr std::size_t kLargestBlockSize = 2 << 20;
 };
 
 } // namespace zrl::detail

@@ -1,5 +1,7 @@
 #include "conversion/time_stamp.h"
 
+#include <cstring>
+
 namespace zrl {
 
 namespace {
@@ -42,6 +44,11 @@ char* WriteDigits(char* out, std::int64_t value, int digits)
 
 TimeStamp TimeStampText(std::int32_t seconds)
 {
+    return TimeStamps().Text(seconds);
+}
+
+TimeStamp TimeStamps::Text(std::int32_t seconds)
+{
     const std::int64_t total = static_cast<std::int64_t>(seconds) + kOffsetSeconds;
     std::int64_t days = total / kSecondsPerDay;
     std::int64_t secondOfDay = total % kSecondsPerDay;
@@ -49,16 +56,20 @@ TimeStamp TimeStampText(std::int32_t seconds)
         secondOfDay += kSecondsPerDay;
         --days;
     }
-    const CivilDate date = CivilFromDays(days);
+    if (days != day_) {
+        const CivilDate date = CivilFromDays(days);
+        char* p = WriteDigits(date_, date.year, 4);
+        *p++ = '-';
+        p = WriteDigits(p, date.day, 2);
+        *p++ = '-';
+        p = WriteDigits(p, date.month, 2);
+        *p = '-';
+        day_ = days;
+    }
 
     TimeStamp stamp;
-    char* p = WriteDigits(stamp.text, date.year, 4);
-    *p++ = '-';
-    p = WriteDigits(p, date.day, 2);
-    *p++ = '-';
-    p = WriteDigits(p, date.month, 2);
-    *p++ = '-';
-    p = WriteDigits(p, secondOfDay / 3600, 2);
+    std::memcpy(stamp.text, date_, sizeof date_);
+    char* p = WriteDigits(stamp.text + sizeof date_, secondOfDay / 3600, 2);
     *p++ = '-';
     p = WriteDigits(p, secondOfDay / 60 % 60, 2);
     *p++ = '-';

@@ -3,6 +3,9 @@
 // and the headquarters pairs are each held, shown and stored as one. Lines are
 // windows-1250 bytes, kept exactly as read.
 
+#include "conversion/errors.h"
+#include "conversion/line_output.h"
+
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -17,19 +20,23 @@ class Bytes;
 struct LineStore;
 } // namespace detail
 
-class LineList {
+class LineList final : public LineOutput {
 public:
     LineList();
-    ~LineList();
+    ~LineList() override;
     LineList(const LineList&) = delete;
     LineList& operator=(const LineList&) = delete;
 
     // Number of lines.
-    std::int32_t Count() const;
+    std::int32_t Count() const override { return count_; }
 
     // Line i; raises EStringListError unless 0 <= i < Count(). The view stays
     // valid until the list is emptied or read anew, whatever else changes.
-    std::string_view Line(std::int64_t i) const;
+    std::string_view Line(std::int64_t i) const
+    {
+        CheckIndex(i);
+        return views_[i];
+    }
 
     // Replaces line i by s; raises EStringListError for an index outside the list.
     void SetLine(std::int64_t i, std::string_view s);
@@ -39,14 +46,14 @@ public:
     void CutLineStart(std::int64_t i, std::size_t n);
 
     // Adds s after the last line.
-    void Append(std::string_view s);
+    void Append(std::string_view s) override;
 
     // Inserts s as line i, moving lines i ... Count()-1 one place down; i may
     // be Count(). Raises EStringListError for any other index.
     void InsertLine(std::int64_t i, std::string_view s);
 
     // Inserts the lines in their order from position i on, in one move.
-    void InsertLines(std::int64_t i, std::span<const std::string_view> lines);
+    void InsertLines(std::int64_t i, std::span<const std::string_view> lines) override;
 
     // Removes every line.
     void Clear();
@@ -84,12 +91,22 @@ public:
     void SetChangeListener(std::function<void()> listener);
 
 private:
-    void CheckIndex(std::int64_t i) const;
+    void CheckIndex(std::int64_t i) const
+    {
+        if (i < 0 || i >= count_)
+            throw EStringListError::OutOfBounds(i);
+    }
     void CheckRoomFor(std::size_t more) const;
     void AdoptText(detail::Bytes bytes);
     void Changed();
+    // Notes where the views of the lines now stand, after lines came or went.
+    void ViewsMoved();
 
     std::unique_ptr<detail::LineStore> store_;
+    // The views of the lines as the storage holds them, so that reading a
+    // line takes no call.
+    const std::string_view* views_ = nullptr;
+    std::int32_t count_ = 0;
     int openBatches_ = 0;
     bool changedInBatch_ = false;
     std::function<void()> listener_;

@@ -2,6 +2,8 @@
 // Converting a ZRL 2 record into ZRL 1 lines.
 
 #include "conversion/line_list.h"
+#include "conversion/line_output.h"
+#include "conversion/time_stamp.h"
 
 #include <cstdint>
 #include <optional>
@@ -14,13 +16,14 @@ namespace zrl {
 // The first line of every ZRL 2 record, after its leading spaces.
 inline constexpr std::string_view kXmlDeclaration = R"(<?xml version="1.0" encoding="windows-1250"?>)";
 
-// One conversion of a record: borrows the input, output and pairs lists and
-// keeps the counters of the run. The output and pairs lists are appended to,
-// never emptied; the headquarters lines go in at output position 3, behind
-// the three header lines of a list that was empty when the run began.
+// One conversion of a record: borrows the input list and the outputs of the
+// ZRL 1 lines and the headquarters pairs, and keeps the counters of the run.
+// The outputs are appended to, never emptied; the headquarters lines go in at
+// output position 3, behind the three header lines of an output that was
+// empty when the run began.
 class RecordConversion {
 public:
-    RecordConversion(LineList& input, LineList& output, LineList& hqPairs);
+    RecordConversion(LineList& input, LineOutput& output, LineOutput& hqPairs);
 
     // Cleans the input lines of leading spaces, checks the four prologue
     // lines and converts the world line, the headquarters block and the
@@ -61,18 +64,21 @@ private:
     void ConvertEvent(std::string_view line, std::string_view name);
     // T + "; " + item for every item + ";", in a buffer reused by every line.
     std::string_view ComposeLine(std::string_view stamp, std::span<const std::string_view> items);
+    // name + "=" + value, in the same buffer.
+    std::string_view ComposePair(std::string_view name, std::string_view value);
 
     LineList& input_;
-    LineList& output_;
-    LineList& hqPairs_;
+    LineOutput& output_;
+    LineOutput& hqPairs_;
     std::int32_t cursor_ = 0;
     std::int32_t hqCount_ = 0;
     std::int32_t readingLine_ = 0;
     std::optional<std::int32_t> stoppedAt_;
-    std::string composed_;
+    TimeStamps stamps_;
+    std::string composed_; // its size is that of the longest line composed
 };
 
-// One run of RecordConversion on the three lists.
-bool ConvertRecord(LineList& input, LineList& output, LineList& hqPairs);
+// One run of RecordConversion on the input and its outputs.
+bool ConvertRecord(LineList& input, LineOutput& output, LineOutput& hqPairs);
 
 } // namespace zrl

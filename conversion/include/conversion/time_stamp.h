@@ -2,6 +2,7 @@
 // The time stamp that begins every ZRL 1 line.
 
 #include <cstdint>
+#include <limits>
 #include <string_view>
 
 namespace zrl {
@@ -16,5 +17,17 @@ struct TimeStamp {
 // seconds + 7200 seconds after 1970-01-01 00:00:00: Gregorian calendar, days
 // of 86400 seconds, no time zone.
 TimeStamp TimeStampText(std::int32_t seconds);
+
+// Makes the time stamps of one run as TimeStampText does. The events of a
+// record fall on few days, so the date of the last stamp is kept and only
+// worked out anew when the day changes.
+class TimeStamps {
+public:
+    TimeStamp Text(std::int32_t seconds);
+
+private:
+    std::int64_t day_ = std::numeric_limits<std::int64_t>::min();
+    char date_[11] = {}; // "yyyy-dd-mm-" of day_
+};
 
 } // namespace zrl

@@ -1,0 +1,30 @@
+#pragma once
+// Where a conversion puts the lines it makes: a LineList that holds them, or
+// a LineWriter that sends them on to a file as they come.
+
+#include <cstdint>
+#include <span>
+#include <string_view>
+
+namespace zrl {
+
+class LineOutput {
+public:
+    virtual ~LineOutput() = default;
+
+    // Number of lines put so far.
+    virtual std::int32_t Count() const = 0;
+
+    // Adds s after the last line.
+    virtual void Append(std::string_view s) = 0;
+
+    // Inserts the lines in their order from position i on, in one move.
+    virtual void InsertLines(std::int64_t i, std::span<const std::string_view> lines) = 0;
+
+protected:
+    LineOutput() = default;
+    LineOutput(const LineOutput&) = default;
+    LineOutput& operator=(const LineOutput&) = default;
+};
+
+} // namespace zrl
