@@ -6,6 +6,7 @@
 #include "conversion/scanner.h"
 #include "conversion/text.h"
 #include "conversion/time_stamp.h"
+#include "names.h"
 
 #include <array>
 
@@ -36,22 +37,10 @@ constexpr EventKind kEventKinds[] = {
     {"trb", 4, "trade", 3, {1, 2, 3}},
 };
 
-// Names are a few characters long: compared here rather than by a call for
-// every kind.
-bool SameName(std::string_view a, std::string_view b)
-{
-    if (a.size() != b.size())
-        return false;
-    for (std::size_t k = 0; k < a.size(); ++k)
-        if (a[k] != b[k])
-            return false;
-    return true;
-}
-
 const EventKind* FindEventKind(std::string_view name)
 {
     for (const EventKind& kind : kEventKinds)
-        if (SameName(kind.element, name))
+        if (detail::SameName(kind.element, name))
             return &kind;
     return nullptr;
 }

@@ -1,6 +1,7 @@
 #include "conversion/scanner.h"
 
 #include "conversion/errors.h"
+#include "names.h"
 
 #include <cstring>
 
@@ -53,13 +54,7 @@ inline std::size_t FindByte(std::string_view s, char c)
 // Whether "</" + name + ">" stands at offset at of s; the "</" is known.
 inline bool ClosingTagAt(std::string_view s, std::size_t at, std::string_view name)
 {
-    if (s[at + name.size() + 2] != '>')
-        return false;
-    // Names are a few characters long: compared here rather than by a call.
-    for (std::size_t k = 0; k < name.size(); ++k)
-        if (s[at + 2 + k] != name[k])
-            return false;
-    return true;
+    return s[at + name.size() + 2] == '>' && detail::SameName(s.substr(at + 2, name.size()), name);
 }
 
 // Offset of the first "</" + name + ">" in s, kNone when there is none. Only
@@ -167,16 +162,6 @@ const char* TagNameEnd(const char* p, const char* end)
     return nullptr;
 }
 
-bool SameName(std::string_view a, std::string_view b)
-{
-    if (a.size() != b.size())
-        return false;
-    for (std::size_t k = 0; k < a.size(); ++k)
-        if (a[k] != b[k])
-            return false;
-    return true;
-}
-
 // Reads the fields of a line of the usual shape, "<E><A>a</A><B>b</B>...</E>"
 // followed by anything, in one walk from left to right: names without "<"
 // that do not begin with "/", no "<" in a field, a child's closing tag right
@@ -202,7 +187,7 @@ bool ReadFieldsOfUsualShape(std::string_view line, std::span<std::string_view> f
         if (!childNameEnd)
             return false;
         const std::string_view childName(p + 1, static_cast<std::size_t>(childNameEnd - p - 1));
-        if (SameName(childName, name))
+        if (detail::SameName(childName, name))
             return false;
         const char* content = childNameEnd + 1;
         const std::size_t closing = FindByte({content, static_cast<std::size_t>(end - content)}, '<');
@@ -211,7 +196,7 @@ bool ReadFieldsOfUsualShape(std::string_view line, std::span<std::string_view> f
         const char* tag = content + closing;
         const std::size_t tagLength = childName.size() + 3;
         if (static_cast<std::size_t>(end - tag) < tagLength || tag[1] != '/' ||
-            !SameName({tag + 2, childName.size()}, childName) || tag[tagLength - 1] != '>')
+            !detail::SameName({tag + 2, childName.size()}, childName) || tag[tagLength - 1] != '>')
             return false;
         field = {content, closing};
         p = tag + tagLength;
