@@ -31,7 +31,9 @@ Outcome Refused(const std::string& report, bool target)
 
 // Why the results must not go where the command line sends them, if they
 // must not: a save puts a new file in place of the old one, so writing over
-// the INPUT, a ZRL 2 record or the other result would lose it.
+// the INPUT, a ZRL 2 record, other XML or the other result would lose it.
+// Only OUTPUT refused as a record points to the batch form: that is what
+// "zrlconv-cli *.zrl2" meets.
 std::optional<Outcome> Refusal(const std::string& inputName, const Destination& output,
                                const std::optional<Destination>& pairs)
 {
@@ -42,9 +44,18 @@ std::optional<Outcome> Refusal(const std::string& inputName, const Destination& 
         if (destination->identity == input && destination->descriptor)
             return Refused("not writing to " + DisplayName(*destination) + ": it is the INPUT", false);
         if (destination->identity == input)
-            return Refused("not writing over " + destination->name + ": it is the INPUT", true);
-        if (!destination->descriptor && IsZrl2Record(destination->name))
-            return Refused("not writing over " + destination->name + ": it is a ZRL 2 record", true);
+            return Refused("not writing over " + destination->name + ": it is the INPUT", false);
+        if (destination->descriptor)
+            continue;
+        const bool isOutput = destination == &output;
+        switch (ContentsOf(destination->name)) {
+        case Contents::Zrl2Record:
+            return Refused("not writing over " + destination->name + ": it is a ZRL 2 record", isOutput);
+        case Contents::OtherXml:
+            return Refused("not writing over " + destination->name + ": it holds XML, not ZRL 1 lines", isOutput);
+        case Contents::Other:
+            break;
+        }
     }
     // Two descriptors only add to what they are open on; a device takes both.
     const bool bothDescriptors = output.descriptor && pairs && pairs->descriptor;

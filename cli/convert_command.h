@@ -16,7 +16,7 @@ enum ExitStatus { kConverted = 0, kNotARecord = 1, kFailed = 2 };
 struct Outcome {
     ExitStatus status = kConverted;
     std::string report;         // "INPUT:LINE: MESSAGE", "INPUT: MESSAGE" or "MESSAGE"; empty when converted
-    bool refusedTarget = false; // a result was to go over the INPUT or a ZRL 2 record
+    bool refusedTarget = false; // OUTPUT was to go over a ZRL 2 record or other XML
     bool anonymous = false;     // the report names neither the INPUT nor a file (out of memory while reading, say)
 };
 

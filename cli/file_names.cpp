@@ -74,32 +74,38 @@ FileIdentity IdentityOf(const std::string& name, std::optional<int> descriptor)
     return identity;
 }
 
-bool IsZrl2Record(const std::string& path)
+Contents ContentsOf(const std::string& path)
 {
     // Never waits for a FIFO's writer: only a regular file is looked into.
     const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0)
-        return false;
+        return Contents::Other;
     struct stat status {};
-    std::string start; // the first line from its first character on, as far as needed
+    char buffer[4096];
+    ssize_t got = 0;
     if (fstat(fd, &status) == 0 && S_ISREG(status.st_mode)) {
-        char buffer[4096];
-        while (start.size() <= zrl::kXmlDeclaration.size()) {
-            const ssize_t got = read(fd, buffer, sizeof buffer);
-            if (got < 0 && errno == EINTR)
-                continue;
-            if (got <= 0)
-                break;
-            std::string_view bytes(buffer, static_cast<std::size_t>(got));
-            if (start.empty())
-                bytes.remove_prefix(std::min(bytes.find_first_not_of(' '), bytes.size()));
-            start.append(bytes);
-        }
+        do
+            got = read(fd, buffer, sizeof buffer);
+        while (got < 0 && errno == EINTR);
     }
     close(fd);
-    // The line ends where reading a record would end it: at CR, LF or NUL.
-    const std::string_view line = std::string_view(start).substr(0, start.find_first_of(std::string_view("\r\n\0", 3)));
-    return line == zrl::kXmlDeclaration;
+    const std::string_view start(buffer, got > 0 ? static_cast<std::size_t>(got) : 0);
+
+    // The first line, where reading a record would end it: at CR, LF or NUL.
+    std::string_view line = start.substr(std::min(start.find_first_not_of(' '), start.size()));
+    line = line.substr(0, line.find_first_of(std::string_view("\r\n\0", 3)));
+    if (line == zrl::kXmlDeclaration)
+        return Contents::Zrl2Record;
+    // A byte-order mark, the zero bytes of UTF-16 and blank lines aside.
+    std::string_view rest = start;
+    for (std::string_view mark : {"\xEF\xBB\xBF", "\xFF\xFE", "\xFE\xFF"}) {
+        if (rest.starts_with(mark)) {
+            rest.remove_prefix(mark.size());
+            break;
+        }
+    }
+    const std::size_t first = rest.find_first_not_of(std::string_view(" \t\r\n\0", 5));
+    return first != std::string_view::npos && rest[first] == '<' ? Contents::OtherXml : Contents::Other;
 }
 
 } // namespace zrlcli

@@ -32,8 +32,15 @@ struct FileIdentity {
 // names, following symbolic links as saving does.
 FileIdentity IdentityOf(const std::string& name, std::optional<int> descriptor);
 
-// Whether the regular file at path begins, after leading spaces, with the
-// line that begins every ZRL 2 record.
-bool IsZrl2Record(const std::string& path);
+// What a regular file holds, as far as its first bytes tell.
+enum class Contents {
+    Other,      // not XML: ZRL 1 lines, say, or nothing
+    Zrl2Record, // after leading spaces, the line that begins every ZRL 2 record
+    OtherXml,   // after a byte-order mark, blank lines and spaces, a "<": a ZRL 2
+                // record in another encoding, or other XML; ZRL 1 lines never begin so
+};
+
+// What the regular file at path holds; Other for anything else.
+Contents ContentsOf(const std::string& path);
 
 } // namespace zrlcli

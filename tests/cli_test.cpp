@@ -171,6 +171,8 @@ TEST_F(Cli, CommandLine)
 // descriptor is written to as the descriptor.
 TEST_F(Cli, ResultsNeverGoOverWhatTheyWouldLose)
 {
+    const std::string kUtf16Start("\xFF\xFE<\0?\0x\0m\0l\0", 12);
+    const std::string kOtherXml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<notes/>\n";
     const std::string record = Contents(kExamples + "/season.zrl2");
     const std::string converted = Contents(kExamples + "/season.zrl1");
     const std::string pairs = Contents(kExamples + "/season.pairs");
@@ -194,12 +196,22 @@ TEST_F(Cli, ResultsNeverGoOverWhatTheyWouldLose)
          {{"a.zrl2", record}, {"b.zrl2", "   " + record}}},
         {"the prologue on a later line only", {{"b.txt", "x\r\n" + record}}, {}, {"a.zrl2", "b.txt"}, 0, "",
          {{"a.zrl2", record}, {"b.txt", converted}}},
+        // Records that would not convert, and other XML, are no ZRL 1 lines either.
+        {"a record behind a blank line", {{"b.zrl2", "\r\n" + record}}, {}, {"a.zrl2", "b.zrl2"}, 2,
+         "zrlconv-cli: not writing over b.zrl2: it holds XML, not ZRL 1 lines" + kHint + "\n",
+         {{"a.zrl2", record}, {"b.zrl2", "\r\n" + record}}},
+        {"a record in UTF-16", {{"b.zrl2", kUtf16Start}}, {}, {"a.zrl2", "b.zrl2"}, 2,
+         "zrlconv-cli: not writing over b.zrl2: it holds XML, not ZRL 1 lines" + kHint + "\n",
+         {{"a.zrl2", record}, {"b.zrl2", kUtf16Start}}},
+        {"other XML as PAIRS", {{"n.xml", kOtherXml}}, {}, {"--pairs", "n.xml", "a.zrl2", "out"}, 2,
+         "zrlconv-cli: not writing over n.xml: it holds XML, not ZRL 1 lines\n",
+         {{"a.zrl2", record}, {"n.xml", kOtherXml}}},
         {"the INPUT as OUTPUT", {}, {}, {"a.zrl2", "a.zrl2"}, 2,
-         "zrlconv-cli: not writing over a.zrl2: it is the INPUT" + kHint + "\n", {{"a.zrl2", record}}},
+         "zrlconv-cli: not writing over a.zrl2: it is the INPUT\n", {{"a.zrl2", record}}},
         {"a link to the INPUT as PAIRS", {}, {{"l", "a.zrl2"}}, {"--pairs", "l", "a.zrl2", "out"}, 2,
-         "zrlconv-cli: not writing over l: it is the INPUT" + kHint + "\n", {{"a.zrl2", record}, {"l", record}}},
+         "zrlconv-cli: not writing over l: it is the INPUT\n", {{"a.zrl2", record}, {"l", record}}},
         {"the file behind standard input as OUTPUT", {}, {}, {"-", "a.zrl2"}, 2,
-         "zrlconv-cli: not writing over a.zrl2: it is the INPUT" + kHint + "\n", {{"a.zrl2", record}}, "a.zrl2"},
+         "zrlconv-cli: not writing over a.zrl2: it is the INPUT\n", {{"a.zrl2", record}}, "a.zrl2"},
         {"standard output appended to the INPUT", {}, {}, {"a.zrl2"}, 2,
          "zrlconv-cli: not writing to standard output: it is the INPUT\n", {{"a.zrl2", record}}, "/dev/null",
          "a.zrl2"},
