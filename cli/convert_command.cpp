@@ -19,11 +19,6 @@ namespace zrlcli {
 
 namespace {
 
-std::string DisplayName(const Destination& destination)
-{
-    return destination.name == kStandardStream ? "standard output" : destination.name;
-}
-
 Outcome Refused(const std::string& report, bool target)
 {
     return {kFailed, report, target};

@@ -1,5 +1,7 @@
 #include "progress_line.h"
 
+#include "signal_cleanup.h"
+
 #include <unistd.h>
 
 #include <cstdio>
@@ -25,6 +27,7 @@ void ProgressLine::Update(std::size_t done, std::size_t failed)
         return;
     std::fprintf(stderr, "%szrlconv-cli: %zu of %zu records, %zu failed", kEraseLine, done, total_, failed);
     shown_ = true;
+    NoteProgressLine(true);
     shownDone_ = done;
     shownFailed_ = failed;
     lastShown_ = now;
@@ -34,6 +37,7 @@ void ProgressLine::Clear()
 {
     if (!shown_)
         return;
+    NoteProgressLine(false);
     std::fputs(kEraseLine, stderr);
     shown_ = false;
 }

@@ -1,5 +1,7 @@
 #include "record_results.h"
 
+#include "arguments.h"
+
 #include <unistd.h>
 
 #include <vector>
@@ -10,6 +12,11 @@ Destination DestinationOf(const std::string& name)
 {
     const std::optional<int> descriptor = DescriptorNamed(name, STDOUT_FILENO);
     return {name, descriptor, IdentityOf(name, descriptor)};
+}
+
+std::string DisplayName(const Destination& destination)
+{
+    return destination.name == kStandardStream ? "standard output" : destination.name;
 }
 
 RecordResults::RecordResults(const Destination& output, const std::optional<Destination>& pairs,
@@ -51,9 +58,9 @@ void RecordResults::Commit()
         saves.push_back(&*pairsSave_);
     }
     if (outputTo_.descriptor)
-        held_.WriteToDescriptor(*outputTo_.descriptor, outputTo_.name);
+        held_.WriteToDescriptor(*outputTo_.descriptor, DisplayName(outputTo_));
     if (pairsTo_ && pairsTo_->descriptor)
-        pairs_.WriteToDescriptor(*pairsTo_->descriptor, pairsTo_->name);
+        pairs_.WriteToDescriptor(*pairsTo_->descriptor, DisplayName(*pairsTo_));
     zrl::CommitTogether(saves);
 }
 

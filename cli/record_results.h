@@ -24,6 +24,9 @@ struct Destination {
 // The destination a name on the command line stands for.
 Destination DestinationOf(const std::string& name);
 
+// How messages name a destination: "standard output" for "-".
+std::string DisplayName(const Destination& destination);
+
 class RecordResults {
 public:
     // Prepares the saves of the results that go to files, telling watch of

@@ -13,7 +13,7 @@ namespace zrlcli {
 
 namespace {
 
-constexpr int kHandledSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGPIPE};
+constexpr int kHandledSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE};
 
 // A signal handler reaches only what lives in static storage. It reads
 // lock-free atomics and the paths of registered slots, which do not change
@@ -29,6 +29,7 @@ Slot slots[kTemporaryFileSlots];
 std::mutex slotsChanging;
 std::atomic<int> stepsUnderWay{0};
 std::atomic<bool> ending{false};
+std::atomic<bool> progressLineShown{false};
 thread_local sigset_t maskBeforeStep;
 
 sigset_t HandledSet()
@@ -53,6 +54,10 @@ void RemoveTemporaryFilesAndEnd(int signal)
     for (Slot& slot : slots)
         if (slot.registered.load(std::memory_order_acquire))
             unlink(slot.path);
+    if (progressLineShown.load()) {
+        constexpr char kEraseLine[] = "\r\033[K";
+        [[maybe_unused]] const ssize_t erased = write(STDERR_FILENO, kEraseLine, sizeof kEraseLine - 1);
+    }
     struct sigaction standard {};
     standard.sa_handler = SIG_DFL;
     sigemptyset(&standard.sa_mask);
@@ -120,6 +125,11 @@ zrl::TemporaryFileWatch& RemoveTemporaryFilesOnSignals()
             sigaction(signal, &handler, nullptr);
     }
     return registry;
+}
+
+void NoteProgressLine(bool shown)
+{
+    progressLineShown.store(shown);
 }
 
 HandledSignalsMask::HandledSignalsMask(bool blocked)

@@ -1,8 +1,8 @@
 #pragma once
-// Ending on SIGINT, SIGTERM, SIGHUP or SIGPIPE without leaving temporary
-// files behind: the handler removes the temporary files of the saves under
-// way, then ends the process with the signal, as it would have ended without
-// the handler.
+// Ending on SIGINT, SIGTERM, SIGHUP, SIGQUIT or SIGPIPE without leaving
+// temporary files behind: the handler removes the temporary files of the saves
+// under way (and a progress line from the terminal), then ends the process
+// with the signal, as it would have ended without the handler.
 
 #include "conversion/file_save.h"
 
@@ -20,6 +20,10 @@ inline constexpr std::size_t kTemporaryFileSlots = 64;
 // the program started (an ignored one stays ignored) and returns the watch
 // to hand to every save. Call once, before any thread starts.
 zrl::TemporaryFileWatch& RemoveTemporaryFilesOnSignals();
+
+// Tells the handler whether a progress line stands on standard error, which
+// it then erases.
+void NoteProgressLine(bool shown);
 
 // Blocks (or unblocks) the handled signals on this thread while it lives,
 // then restores the mask it found; threads started meanwhile inherit it. A

@@ -5,6 +5,7 @@
 #include "cli_runner.h"
 #include "records.h"
 
+#include <cstring>
 #include <random>
 #include <regex>
 
@@ -88,6 +89,8 @@ TEST_F(BadInput, FilesAndRecordsGiveTheirStatusAndMessage)
         {"folder as input", "", {"folder", "out"}, 2, "zrlconv-cli: Cannot open file folder: Is a directory\n"},
         {"empty file", "", {}, 2, "zrlconv-cli: in.zrl2: List index out of bounds (0)\n"},
         {"NUL bytes", std::string(4096, '\0'), {}, 2, "zrlconv-cli: in.zrl2: List index out of bounds (0)\n"},
+        {"a stream of NUL bytes that never ends", "", {"/dev/zero", "out"}, 2,
+         "zrlconv-cli: /dev/zero: List index out of bounds (0)\n"},
         {"UTF-16 with a byte-order mark", Utf16(kDeclaration + "\r\n<record>\r\n"), {}, 1,
          "zrlconv-cli: in.zrl2:1: Chyba konverze\n"},
         {"50 MB without a line break", std::string(50 << 20, 'x'), {}, 1, "zrlconv-cli: in.zrl2:1: Chyba konverze\n"},
@@ -215,17 +218,18 @@ TEST_F(BadInput, RecordFromAPipeTooLargeForMemory)
 {
     if (UnderAddressSanitizer())
         GTEST_SKIP() << "the address sanitizer needs more address space than the limit leaves";
-    // A pipe that brings more NUL bytes than the converter may hold: the
-    // buffer that reads it grows until it can grow no more.
+    // A pipe that brings more bytes than the converter may hold: the buffer
+    // that reads it grows until it can grow no more.
     const std::string pipe = root_ + "/pipe";
     ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
     const pid_t feeder = fork();
     if (feeder == 0) {
         signal(SIGPIPE, SIG_IGN);
         const int fd = open(pipe.c_str(), O_WRONLY);
-        static const char zeros[1 << 16] = {};
+        static char lines[1 << 16];
+        std::memset(lines, 'x', sizeof lines);
         for (long sent = 0; sent < (300L << 20);) {
-            const ssize_t written = write(fd, zeros, sizeof zeros);
+            const ssize_t written = write(fd, lines, sizeof lines);
             if (written <= 0)
                 break;
             sent += written;

@@ -253,6 +253,15 @@ TEST_F(Cli, ResultsNeverGoOverWhatTheyWouldLose)
     }
 }
 
+TEST_F(Cli, StandardOutputThatFillsUpIsNamedSo)
+{
+    if (access("/dev/full", W_OK) != 0)
+        GTEST_SKIP() << "no /dev/full here";
+    const Result result = Run({kExamples + "/season.zrl2"}, {.appendOutputTo = "/dev/full"});
+    EXPECT_EQ(result.status, 2);
+    EXPECT_EQ(result.err, "zrlconv-cli: Cannot write file standard output: No space left on device\n");
+}
+
 TEST_F(Cli, DescriptorNamesWriteIntoAPipe)
 {
     int ends[2];

@@ -11,6 +11,7 @@
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -152,6 +153,48 @@ TEST_F(Files, SavingReplacesTheTargetKeepingItsPermissionBits)
     stat(Path("out").c_str(), &status);
     EXPECT_EQ(status.st_mode & 07777, 0640u);
     EXPECT_EQ(Names(), (std::vector<std::string>{"out"}));
+}
+
+TEST_F(Files, SavingUnderTheLongestNameLeavesNothingElse)
+{
+    // The temporary file beside it must not have a name longer still.
+    const std::string name(255, 'n');
+    LineList list;
+    Fill(list, {"new"});
+    list.WriteToFile(Path(name));
+    EXPECT_EQ(Contents(Path(name)), "new\r\n");
+    EXPECT_EQ(Names(), (std::vector<std::string>{name}));
+}
+
+TEST_F(Files, AnothersFileInAStickyFolderIsRefusedBeforeAnythingIsWritten)
+{
+    if (geteuid() != 0)
+        GTEST_SKIP() << "needs root to save as another user";
+    // A folder like /tmp, a file of root's that anyone may write: another
+    // user may write into it but not rename over it, so saving must say so
+    // at once rather than after the work.
+    chmod(root_.c_str(), 0755);
+    chmod(folder_.c_str(), 0755);
+    mkdir(Path("shared").c_str(), 01777);
+    chmod(Path("shared").c_str(), 01777);
+    Put("shared/w", "old");
+    chmod(Path("shared/w").c_str(), 0666);
+    const pid_t child = fork();
+    if (child == 0) {
+        if (setgid(65534) != 0 || setuid(65534) != 0)
+            _exit(3);
+        try {
+            FileSave save(Path("shared/w"));
+        } catch (const EFCreateError& error) {
+            _exit(error.SystemError() == EPERM ? 0 : 1);
+        }
+        _exit(2);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "exit status " << WEXITSTATUS(status);
+    EXPECT_EQ(Contents(Path("shared/w")), "old");
+    EXPECT_EQ(zrltest::NamesIn(Path("shared")), (std::vector<std::string>{"w"}));
 }
 
 TEST_F(Files, SavingFollowsSymbolicLinks)

@@ -59,7 +59,8 @@ void Bytes::Reserve(std::size_t capacity)
 
 // A regular file is read into a block of its size, one byte more so that its
 // end is seen at once; a pipe or a device into a block that doubles as it
-// fills. Pages that are never written are never made present.
+// fills. Pages that are never written are never made present. Reading stops
+// at a NUL byte, which ends the contents.
 Bytes Bytes::Read(int fd, const std::string& name)
 {
     struct stat status {};
@@ -84,7 +85,12 @@ Bytes Bytes::Read(int fd, const std::string& name)
                 continue;
             throw EFOpenError(name, errno);
         }
+        // A NUL byte ends the contents: what follows it is never a line,
+        // and a stream such as /dev/zero may never end.
+        const bool ended = std::memchr(bytes.data_ + bytes.size_, '\0', static_cast<std::size_t>(got)) != nullptr;
         bytes.size_ += static_cast<std::size_t>(got);
+        if (ended)
+            break;
     }
     return bytes;
 }

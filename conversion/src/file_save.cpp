@@ -53,11 +53,17 @@ private:
     std::span<TemporaryFileWatch* const> watches_;
 };
 
+// How much of the target's name its temporary file's name takes: with the
+// dot before and the ".zrlconv-PID-N.old" after it, the name stays within
+// the 255 bytes a file name may have.
+constexpr std::size_t kTemporaryNameStem = 200;
+
 // A new file beside the target, under a name no other file has. The watch
 // learns of it in the same step that creates it.
 int CreateTemporaryBeside(const std::string& target, std::string& temporary, TemporaryFileWatch* watch)
 {
-    const std::string stem = FolderOf(target) + "/." + NameOf(target) + ".zrlconv-" + std::to_string(getpid()) + "-";
+    const std::string stem = FolderOf(target) + "/." + NameOf(target).substr(0, kTemporaryNameStem) + ".zrlconv-" +
+                             std::to_string(getpid()) + "-";
     for (int attempt = 0; attempt < 100; ++attempt) {
         temporary = stem + std::to_string(attempt);
         int fd = -1;
@@ -153,6 +159,13 @@ FileSave::FileSave(std::string path, TemporaryFileWatch* watch) : path_(std::mov
     // A file we could not overwrite in place is not replaced behind its back.
     if (exists && access(target_.c_str(), W_OK) != 0)
         throw EFCreateError(path_, errno);
+    // In a folder where only owners may rename files (the sticky bit, as
+    // /tmp has it), another's file cannot be replaced: said now rather than
+    // once the work is done.
+    struct stat folder {};
+    if (exists && geteuid() != 0 && existing.st_uid != geteuid() && stat(FolderOf(target_).c_str(), &folder) == 0 &&
+        (folder.st_mode & S_ISVTX) != 0 && folder.st_uid != geteuid())
+        throw EFCreateError(path_, EPERM);
 
     fd_ = CreateTemporaryBeside(target_, temporary_, watch_);
     if (fd_ < 0) {
