@@ -4,6 +4,7 @@
 #include "progress_line.h"
 #include "signal_cleanup.h"
 
+#include <malloc.h>
 #include <sched.h>
 #include <sys/stat.h>
 
@@ -115,6 +116,10 @@ public:
         // The threads take no signals; the main thread takes them only while
         // it waits, holding nothing a save needs.
         const HandledSignalsMask blocked(true);
+        // The threads share one heap: each would otherwise reserve 64 MB of
+        // address space for its own, which under a limit on it (ulimit -v)
+        // leaves a large record no room, not even to be converted alone.
+        mallopt(M_ARENA_MAX, 1);
         // Two threads a core: a record's save waits for the disk to take
         // it, while another record converts. Each thread saves at most two
         // files at a time.
@@ -152,17 +157,9 @@ private:
         std::unique_lock lock(mutex_);
         for (std::size_t i = 0; i < outcomes_.size(); ++i) {
             std::optional<Outcome>& outcome = outcomes_[i];
-            while (!outcome) {
-                {
-                    const HandledSignalsMask waiting(false);
-                    finished_.wait_for(lock, std::chrono::milliseconds(100));
-                }
-                const std::size_t done = done_;
-                const std::size_t failed = failed_;
-                lock.unlock();
-                progress.Update(done, failed);
-                lock.lock();
-            }
+            Wait(lock, progress, [&] { return outcome.has_value(); });
+            if (outcome->outOfMemory)
+                ConvertAlone(i, lock, progress);
             worst = std::max(worst, outcome->status);
             if (outcome->status != kConverted) {
                 // Among many records, a report that names none says which.
@@ -177,6 +174,41 @@ private:
         }
         progress.Clear();
         return worst;
+    }
+
+    // Waits, the progress line kept up to date and signals taken meanwhile,
+    // until done() holds.
+    template <class Done>
+    void Wait(std::unique_lock<std::mutex>& lock, ProgressLine& progress, Done done)
+    {
+        while (!done()) {
+            {
+                const HandledSignalsMask waiting(false);
+                finished_.wait_for(lock, std::chrono::milliseconds(100));
+            }
+            const std::size_t doneCount = done_;
+            const std::size_t failed = failed_;
+            lock.unlock();
+            progress.Update(doneCount, failed);
+            lock.lock();
+        }
+    }
+
+    // A record that ran out of memory beside others is converted again once
+    // the others are done, with all the memory to itself.
+    void ConvertAlone(std::size_t i, std::unique_lock<std::mutex>& lock, ProgressLine& progress)
+    {
+        Wait(lock, progress, [&] { return done_ == records_.size(); });
+        lock.unlock();
+        Outcome outcome;
+        {
+            const HandledSignalsMask signalsTaken(false);
+            outcome = ConvertRecordFile(records_[i], watch_);
+        }
+        lock.lock();
+        if (outcome.status == kConverted)
+            --failed_;
+        outcomes_[i] = std::move(outcome);
     }
 
     const std::vector<Arguments>& records_;

@@ -107,7 +107,9 @@ Outcome Convert(const Arguments& arguments, zrl::TemporaryFileWatch& watch)
     } catch (const zrl::Error& error) {
         return failed(kFailed, zrl::ReportText(error.what()));
     } catch (const std::bad_alloc&) {
-        return failed(kFailed, zrl::ReportText(zrl::kOutOfMemoryMessage));
+        Outcome outcome = failed(kFailed, zrl::ReportText(zrl::kOutOfMemoryMessage));
+        outcome.outOfMemory = true;
+        return outcome;
     } catch (const std::exception& error) {
         // Whatever else stops a record, the text decoder's failure say, is
         // still a message and a status, never an abort.
@@ -124,7 +126,7 @@ Outcome ConvertRecordFile(const Arguments& arguments, zrl::TemporaryFileWatch& w
     } catch (...) {
         // Composing the report itself ran out of memory; this one is too
         // short to need any.
-        return {kFailed, zrl::ReportText(zrl::kOutOfMemoryMessage), false, true};
+        return {kFailed, zrl::ReportText(zrl::kOutOfMemoryMessage), false, true, true};
     }
 }
 

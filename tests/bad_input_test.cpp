@@ -261,3 +261,24 @@ TEST_F(BadInput, FailureOutsideTheNamedErrorsIsReported)
     EXPECT_EQ(result.err, "zrlconv-cli: in.zrl2: The windows-1250 code page is not available.\n");
     ExpectOldResults("decoder not available");
 }
+
+TEST_F(BadInput, BatchOfRecordsTooLargeToConvertSideBySide)
+{
+    if (UnderAddressSanitizer())
+        GTEST_SKIP() << "the address sanitizer needs more address space than the limit leaves";
+    // Four records of 67 MB each under a limit that holds one of them but not
+    // four at once: a record that runs out of memory beside the others is
+    // converted again on its own, and every one converts.
+    mkdir(Path("in").c_str(), 0755);
+    mkdir(Path("out").c_str(), 0755);
+    ASSERT_EQ(std::system((ZRLCONV_GENERATE_RECORD " events 1000000 >" + Path("in/r1.zrl2")).c_str()), 0);
+    std::vector<std::string> args{"--output-dir", "out", "in/r1.zrl2"};
+    for (const char* other : {"r2", "r3", "r4"}) {
+        ASSERT_EQ(link(Path("in/r1.zrl2").c_str(), Path(std::string("in/") + other + ".zrl2").c_str()), 0);
+        args.push_back(std::string("in/") + other + ".zrl2");
+    }
+    const CliResult result = Run(args, {.limits = {.addressSpace = 300 << 20}});
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(result.err, "");
+    EXPECT_EQ(zrltest::NamesIn(Path("out")), (std::vector<std::string>{"r1.zrl1", "r2.zrl1", "r3.zrl1", "r4.zrl1"}));
+}
