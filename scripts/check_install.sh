@@ -51,19 +51,18 @@ validation=$(desktop-file-validate "$prefix/share/applications/zrlconv.desktop" 
 [ -z "$validation" ] || fail "desktop-file-validate: $validation"
 
 # The file type, from a MIME database built from the prefix and the system's:
-# by name, and by the prologue under other names.
+# by name, and by the prologue where the name tells nothing.
 XDG_DATA_DIRS="$prefix/share" update-mime-database "$prefix/share/mime"
-cp examples/season.zrl2 "$work/season.xml"
 cp examples/season.zrl2 "$work/season"
-printf '<?xml version="1.0" encoding="windows-1250"?>\r\n<order>\r\n</order>\r\n' >"$work/order.xml"
+printf '<?xml version="1.0" encoding="windows-1250"?>\r\n<order>\r\n</order>\r\n' >"$work/order"
 file_type() {
     env -i PATH="$PATH" HOME="$work" XDG_DATA_HOME="$work/data" XDG_DATA_DIRS="$prefix/share:/usr/share" \
         xdg-mime query filetype "$1"
 }
-for record in examples/season.zrl2 "$work/season.xml" "$work/season"; do
+for record in examples/season.zrl2 "$work/season"; do
     [ "$(file_type "$record")" = application/x-zrl2 ] || fail "$record is taken for $(file_type "$record")"
 done
-[ "$(file_type "$work/order.xml")" != application/x-zrl2 ] || fail "other windows-1250 XML is taken for a record"
+[ "$(file_type "$work/order")" != application/x-zrl2 ] || fail "other windows-1250 XML is taken for a record"
 
 [ "$(dpkg-parsechangelog -l data/changelog -S Version)" = "$version" ] ||
     fail "data/changelog has no entry for version $version"

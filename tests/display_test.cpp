@@ -285,6 +285,9 @@ TEST_F(WindowAtDisplay, AccessKeysWorkAtOnceAfterTheFileDialogs)
     AwaitWindow("Otevřít");
     Type(kExamples + "/season.zrl2");
     Keys("Return alt+k"); // with the dialog's completion list still up
+    // Converting takes no keys until it ends; on a busy machine that is not
+    // at once.
+    EXPECT_TRUE(GoesIdle(window_, 30));
     Keys("alt+u");
     AwaitWindow("Uložit jako");
     Type(Path("season.zrl1"));
@@ -299,6 +302,7 @@ TEST_F(WindowAtDisplay, FileNamedAtStartIsOpened)
     StartWindow({kExamples + "/season.zrl2"});
     // The access keys work whatever has the focus: the input list, the memo.
     Command("xdotool mousemove --window " + mainWindow_ + " 300 100 click 1 key alt+k");
+    EXPECT_TRUE(GoesIdle(window_, 30)); // converting takes no keys until it ends
     Command("xdotool mousemove --window " + mainWindow_ + " 60 250 click 1 key alt+u");
     AwaitWindow("Uložit jako");
     Type(Path("season.zrl1"));
@@ -316,6 +320,7 @@ TEST_F(WindowAtDisplay, ResizingUnderChybaKonverzeKeepsTheWindowGoing)
         AwaitWindow("Otevřít");
         Type(record);
         Keys("Return alt+k");
+        EXPECT_TRUE(GoesIdle(window_, 30)); // converting takes no keys until it ends
     }
     AwaitWindow("ZRLConv");
     for (const char* size : {"700 500", "640 420", "800 600", "600 380"})

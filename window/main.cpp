@@ -28,7 +28,7 @@ constexpr const char* kUsage =
     "FILE, a ZRL 2 record, is opened at start.\n"
     "\n"
     "  -h, --help     show this help and exit\n"
-    "  -v, --version  show the version and exit\n";
+    "      --version  show the version and exit\n";
 
 // The exit status of --help or --version, answered on standard output before
 // the window needs a display; nothing when neither is asked for.
@@ -41,7 +41,7 @@ std::optional<int> AnswerHelpOrVersion(int argc, char** argv)
             break;
         if (argument == "-h" || argument == "--help")
             answer = kUsage;
-        else if (argument == "-v" || argument == "--version")
+        else if (argument == "--version")
             answer = "zrlconv " ZRLCONV_VERSION "\n";
         if (answer) {
             if (std::fputs(answer, stdout) >= 0 && std::fflush(stdout) == 0)
