@@ -33,7 +33,7 @@ double TimeWindow(const char* record)
     window.show();
     QApplication::processEvents();
     const Clock::time_point start = Clock::now();
-    window.OpenRecord(QString::fromLocal8Bit(record));
+    window.OpenRecord(record);
     window.ConvertRecord();
     window.zrl->repaint();
     window.log->repaint();

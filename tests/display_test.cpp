@@ -334,6 +334,25 @@ TEST_F(WindowAtDisplay, ResizingUnderChybaKonverzeKeepsTheWindowGoing)
     EXPECT_TRUE(WindowRunning());
 }
 
+TEST_F(WindowAtDisplay, MessageBoxesShowTheirWholeTextAndCaption)
+{
+    // The width of a window as the X server has it.
+    const auto width = [](const std::string& id) {
+        const std::string geometry = Output("xdotool getwindowgeometry " + id);
+        const std::size_t at = geometry.find("Geometry: ");
+        return at == std::string::npos ? 0 : std::stoi(geometry.substr(at + 10));
+    };
+    StartWindow({Path(std::string(80, 'x') + ".zrl2")});
+    const std::string longMessage = AwaitWindow("ZRLConv");
+    EXPECT_GT(width(longMessage), 400) << "the box takes the width its message needs";
+    Keys("Return alt+o");
+    AwaitWindow("Otevřít");
+    Type(Put("not-a-record.zrl2", "not a record\r\n"));
+    Keys("Return alt+k");
+    const std::string chybaKonverze = AwaitWindow("ZRLConv");
+    EXPECT_GE(width(chybaKonverze), 220) << "a short message leaves room for the caption";
+}
+
 TEST_F(WindowAtDisplay, DrawnInTahomaWithItsIcon)
 {
     StartWindow({kExamples + "/season.zrl2"});

@@ -352,10 +352,7 @@ TEST_F(Window, ListsRepaintWhileChybaKonverzeIsShown)
     Open(ZRLCONV_EXAMPLES "/season.zrl2");
     Click(window_.Button2);
     ASSERT_EQ(Rows(window_.zrl).size(), 12);
-    ASSERT_EQ(Rows(window_.hq).size(), 2);
 
-    // Under the box the output lists are already empty, while their views
-    // still count the rows of the last run: the change batches are open.
     std::vector<QStringList> shown;
     window_.whileMessageShown = [&] {
         for (const QSize size : {QSize(700, 500), QSize(599, 377)}) {
@@ -372,14 +369,98 @@ TEST_F(Window, ListsRepaintWhileChybaKonverzeIsShown)
     EXPECT_EQ(window_.messages[0].text, "Chyba konverze");
     ASSERT_EQ(shown.size(), 6u);
     EXPECT_EQ(shown[0], (QStringList{"not", "a", "record"}));
-    EXPECT_EQ(shown[1], QStringList(12, QString())) << "rows the list no longer has are blank";
-    EXPECT_EQ(shown[2], QStringList(2, QString()));
-    EXPECT_EQ(shown[4], shown[1]);
+    EXPECT_EQ(shown[1], QStringList()) << "the last record's lines went when this one was opened";
+    EXPECT_EQ(shown[2], QStringList());
+    EXPECT_EQ(shown[3], shown[0]);
+    ExpectState(true);
+}
 
-    window_.whileMessageShown = nullptr;
-    EXPECT_TRUE(Rows(window_.zrl).isEmpty()) << "the views follow once the batches close";
+TEST(LineListModel, RowsTheListNoLongerHasAreBlankUntilItsBatchCloses)
+{
+    zrl::LineList lines;
+    lines.Append("one");
+    lines.Append("two");
+    LineListModel model(lines);
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
+    lines.BeginChanges();
+    lines.Clear();
+    lines.Append("new");
+    EXPECT_EQ(model.rowCount(), 2) << "views hear of the changes when the batch closes";
+    EXPECT_EQ(model.index(0, 0).data().toString(), "new");
+    EXPECT_EQ(model.index(1, 0).data().toString(), "");
+    lines.EndChanges();
+    EXPECT_EQ(model.rowCount(), 1);
+}
+
+TEST_F(Window, OpeningARecordStartsAfresh)
+{
+    Open(ZRLCONV_EXAMPLES "/season.zrl2");
+    Click(window_.Button2);
+    window_.log->setCurrentIndex(window_.log->model()->index(12, 0));
+
+    Open(PutFile("other.zrl2", "first\nsecond\n"));
+    EXPECT_EQ(Rows(window_.log), (QStringList{"first", "second"}));
+    EXPECT_FALSE(window_.log->currentIndex().isValid()) << "no line of the last record stays selected";
+    EXPECT_TRUE(Rows(window_.zrl).isEmpty()) << "the last record's lines are not this one's";
+    EXPECT_TRUE(Rows(window_.hq).isEmpty());
+    window_.saveAnswers.push_back(FilePath("saved"));
+    Click(window_.Button3);
+    EXPECT_EQ(Contents(folder_ + "/saved"), "");
+}
+
+TEST_F(Window, EnterPressesTheButtonThatHasTheFocus)
+{
+    Open(ZRLCONV_EXAMPLES "/season.zrl2");
+    window_.Button2->setFocus();
+    QTest::keyClick(window_.Button2, Qt::Key_Return);
+    EXPECT_EQ(Rows(window_.zrl).size(), 12);
+    EXPECT_TRUE(window_.messages.empty());
+}
+
+TEST_F(Window, OnlyFilesAreOpened)
+{
+    const std::string fifo = Path("fifo.zrl2");
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    for (const std::string& name : {fifo, std::string("/dev/zero")}) {
+        window_.messages.clear();
+        Open(QString::fromStdString(name));
+        ASSERT_EQ(window_.messages.size(), 1u) << name;
+        EXPECT_EQ(window_.messages[0].text, "Cannot open file " + QString::fromStdString(name) + ".");
+        ExpectState(false);
+    }
+}
+
+TEST_F(Window, ConversionOutOfMemoryIsReportedAndItsLinesLetGo)
+{
+    // A million events: the run needs far more than the 32 MB left to it,
+    // which is still room for Qt to paint the window on its threads.
+    std::string events;
+    for (int k = 0; k < 1000000; ++k)
+        events += "<cfd><t>1112735948</t><a>Pole " + std::to_string(k) + "</a><b>pole</b></cfd>\r\n";
+    Open(PutFile("big.zrl2", zrltest::RecordText("0", events)));
+    ASSERT_TRUE(window_.messages.empty());
+
+    long pages = 0;
+    std::ifstream("/proc/self/statm") >> pages;
+    rlimit saved {};
+    getrlimit(RLIMIT_AS, &saved);
+    const rlimit limited{static_cast<rlim_t>(pages) * static_cast<rlim_t>(sysconf(_SC_PAGESIZE)) + (32 << 20),
+                         saved.rlim_max};
+    setrlimit(RLIMIT_AS, &limited);
+    Click(window_.Button2);
+    setrlimit(RLIMIT_AS, &saved);
+
+    ASSERT_EQ(window_.messages.size(), 1u);
+    EXPECT_EQ(window_.messages[0].kind, TFMain::MessageKind::Error);
+    EXPECT_EQ(window_.messages[0].text, "Out of memory.");
+    EXPECT_TRUE(Rows(window_.zrl).isEmpty());
     EXPECT_TRUE(Rows(window_.hq).isEmpty());
     ExpectState(true);
+
+    window_.messages.clear();
+    Click(window_.Button2);
+    EXPECT_TRUE(window_.messages.empty()) << "with memory again the record converts";
+    EXPECT_EQ(window_.zrl->model()->rowCount(), 1000003);
 }
 
 TEST(LineListModel, LeavesItsListWhenItGoes)

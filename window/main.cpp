@@ -7,11 +7,11 @@
 #include "tfmain.h"
 
 #include <QApplication>
-#include <QCommandLineParser>
 #include <QIcon>
 #include <QMessageBox>
 
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -51,6 +51,33 @@ std::optional<int> AnswerHelpOrVersion(int argc, char** argv)
         }
     }
     return std::nullopt;
+}
+
+// What the command line asks for besides Qt's own options.
+struct CommandLine {
+    std::optional<std::string> file; // the record to open at start
+    std::string error;               // why the command line is wrong; empty when it is right
+};
+
+CommandLine ReadCommandLine(int argc, char** argv)
+{
+    CommandLine commandLine;
+    bool optionsEnded = false;
+    for (int k = 1; k < argc; ++k) {
+        const std::string argument = argv[k];
+        if (!optionsEnded && argument == "--") {
+            optionsEnded = true;
+        } else if (!optionsEnded && argument.size() > 1 && argument.front() == '-') {
+            commandLine.error = "unknown option " + argument;
+            return commandLine;
+        } else if (commandLine.file) {
+            commandLine.error = "only one FILE can be opened";
+            return commandLine;
+        } else {
+            commandLine.file = argument;
+        }
+    }
+    return commandLine;
 }
 
 // Qt's messages while it connects to the display: held back until the start
@@ -94,14 +121,15 @@ int main(int argc, char** argv)
     EndStartMessages(qtMessages);
     QApplication::setApplicationName(QStringLiteral("ZRLConv"));
 
-    QCommandLineParser parser;
-    parser.addPositionalArgument(QStringLiteral("FILE"), QStringLiteral("the ZRL 2 record to open at start"),
-                                 QStringLiteral("[FILE]"));
-    parser.process(application);
-    if (parser.positionalArguments().size() > 1) {
-        std::fputs("zrlconv: only one FILE can be opened\nTry 'zrlconv --help' for more information.\n", stderr);
+    // Qt has taken its own options, such as -style, out of the arguments.
+    const CommandLine commandLine = ReadCommandLine(argc, argv);
+    if (!commandLine.error.empty()) {
+        std::fprintf(stderr, "zrlconv: %s\nTry 'zrlconv --help' for more information.\n", commandLine.error.c_str());
         return 2;
     }
+    // Beyond the file size limit (ulimit -f) a save then fails and is
+    // reported instead of ending the program.
+    std::signal(SIGXFSZ, SIG_IGN);
 
     InstallCzechTranslation(application);
     AddTahomaWhereMissing();
@@ -109,8 +137,9 @@ int main(int argc, char** argv)
     try {
         TFMain FMain;
         FMain.show();
-        if (!parser.positionalArguments().isEmpty()) {
-            const QString fileName = parser.positionalArguments().constFirst();
+        if (commandLine.file) {
+            // The name's bytes as given: a name in an old code page is still the file's.
+            const std::string fileName = *commandLine.file;
             QMetaObject::invokeMethod(&FMain, [&FMain, fileName] { FMain.OpenFile(fileName); }, Qt::QueuedConnection);
         }
         return QApplication::exec();

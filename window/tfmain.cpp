@@ -7,6 +7,7 @@
 #include <QDropEvent>
 #include <QFile>
 #include <QFileDialog>
+#include <QGridLayout>
 #include <QLabel>
 #include <QListView>
 #include <QMessageBox>
@@ -15,10 +16,16 @@
 #include <QTextEdit>
 #include <QUrl>
 
+#include <sys/stat.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <new>
 
 namespace {
+
+// Message boxes are never narrower than this, so that their caption shows.
+constexpr int kMessageMinimumWidth = 220;
 
 const char* const kStatusText = "Verze výstupního souboru:";
 const char* const kConvertingText = "Konvertuji do...";
@@ -63,6 +70,24 @@ std::string FileNameBytes(const QString& fileName)
     return QFile::encodeName(fileName).toStdString();
 }
 
+// The wait cursor while the work of a command holds the window.
+class BusyCursor {
+public:
+    BusyCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~BusyCursor() { QApplication::restoreOverrideCursor(); }
+    BusyCursor(const BusyCursor&) = delete;
+    BusyCursor& operator=(const BusyCursor&) = delete;
+};
+
+// A list view of record lines. Typing in it does not search its rows: lines
+// begin alike ("<" or a date), and searching a large record's millions of
+// rows would hold the window for seconds a key.
+class LineListView : public QListView {
+public:
+    using QListView::QListView;
+    void keyboardSearch(const QString&) override {}
+};
+
 } // namespace
 
 TFMain::TFMain(QWidget* parent) : QWidget(parent)
@@ -93,7 +118,7 @@ void TFMain::BuildComponents()
     Label2->setFont(TahomaFont(16, true));
 
     const auto makeList = [this](LineListModel& model, const QRect& where) {
-        auto* view = new QListView(this);
+        auto* view = new LineListView(this);
         view->setGeometry(where);
         view->setUniformItemSizes(true);
         view->setModel(&model);
@@ -105,6 +130,7 @@ void TFMain::BuildComponents()
 
     const auto makeButton = [this](const char* text, int left) {
         auto* button = new QPushButton(QString::fromUtf8(text), this);
+        button->setAutoDefault(true); // Enter presses the button that has the focus, as Space does
         button->setGeometry(left, 8, 75, 25);
         return button;
     };
@@ -156,29 +182,44 @@ void TFMain::BuildComponents()
 void TFMain::Button1Click()
 {
     if (const std::optional<QString> fileName = AskOpenFileName())
-        OpenFile(*fileName);
+        OpenFile(FileNameBytes(*fileName));
 }
 
+// The input list points at the line where the run stopped before a message
+// says why.
 void TFMain::Button2Click()
 {
-    ReportErrors([&] { ConvertRecord(); });
-    ShowStoppedLine();
+    ReportErrors([&] { ConvertRecord(); }, [&] { ShowStoppedLine(); });
 }
 
 void TFMain::Button3Click()
 {
     if (const std::optional<QString> fileName = AskSaveFileName())
-        ReportErrors([&] { SaveRecord(*fileName); });
+        ReportErrors([&] { SaveRecord(FileNameBytes(*fileName)); });
 }
 
-void TFMain::OpenFile(const QString& fileName)
+void TFMain::OpenFile(const std::string& fileName)
 {
     ReportErrors([&] { OpenRecord(fileName); });
 }
 
-void TFMain::OpenRecord(const QString& fileName)
+void TFMain::OpenRecord(const std::string& fileName)
 {
-    logLines_.ReadFromFile(FileNameBytes(fileName));
+    // Only a file's bytes make a record here: a FIFO would hold the window
+    // until something writes to it, a device may never end.
+    struct stat status {};
+    if (stat(fileName.c_str(), &status) == 0 && !S_ISREG(status.st_mode) && !S_ISDIR(status.st_mode))
+        throw zrl::EFOpenError(fileName, EINVAL);
+    {
+        const BusyCursor busy;
+        logLines_.ReadFromFile(fileName);
+    }
+    // A new record starts at its top, and the results of the one before do
+    // not stand for it: saving now saves nothing of that one.
+    log->setCurrentIndex({});
+    log->scrollToTop();
+    zrlLines_.Clear();
+    hqLines_.Clear();
     Button2->setEnabled(true);
     Button3->setEnabled(true);
 }
@@ -205,8 +246,20 @@ void TFMain::ConvertRecord()
         // Converting the same record twice gives the same output.
         zrlLines_.Clear();
         hqLines_.Clear();
-        if (!conversion_.ConvertRecord())
+        bool converted = false;
+        {
+            const BusyCursor busy;
+            converted = conversion_.ConvertRecord();
+        }
+        if (!converted)
             ShowMessage(MessageKind::Plain, QApplication::applicationName(), QStringLiteral("Chyba konverze"));
+    } catch (const std::bad_alloc&) {
+        // What the run made so far is let go, so that the window has the
+        // memory to show the lists again and say what happened.
+        zrlLines_.Clear();
+        hqLines_.Clear();
+        finish();
+        throw;
     } catch (...) {
         finish();
         throw;
@@ -214,9 +267,10 @@ void TFMain::ConvertRecord()
     finish();
 }
 
-void TFMain::SaveRecord(const QString& fileName)
+void TFMain::SaveRecord(const std::string& fileName)
 {
-    zrlLines_.WriteToFile(FileNameBytes(fileName));
+    const BusyCursor busy;
+    zrlLines_.WriteToFile(fileName);
 }
 
 void TFMain::SetCommandsEnabled(bool enabled)
@@ -228,12 +282,11 @@ void TFMain::SetCommandsEnabled(bool enabled)
 
 // The application's error report: every failure that leaves a command ends
 // here, and the program goes on.
-void TFMain::ReportErrors(const std::function<void()>& work)
+void TFMain::ReportErrors(const std::function<void()>& work, const std::function<void()>& afterWork)
 {
-    std::string message;
+    std::optional<std::string> message;
     try {
         work();
-        return;
     } catch (const zrl::Error& error) {
         message = error.what();
     } catch (const std::bad_alloc&) {
@@ -241,8 +294,11 @@ void TFMain::ReportErrors(const std::function<void()>& work)
     } catch (const std::exception& error) {
         message = error.what();
     }
-    ShowMessage(MessageKind::Error, QApplication::applicationName(),
-                QString::fromUtf8(zrl::ReportText(message)));
+    if (afterWork)
+        afterWork();
+    if (message)
+        ShowMessage(MessageKind::Error, QApplication::applicationName(),
+                    QString::fromUtf8(zrl::ReportText(*message)));
 }
 
 // After a failed run the input list points at the line where it stopped.
@@ -285,6 +341,10 @@ void TFMain::ShowMessage(MessageKind kind, const QString& caption, const QString
 {
     QMessageBox box(kind == MessageKind::Error ? QMessageBox::Critical : QMessageBox::NoIcon, caption, text,
                     QMessageBox::Ok, this);
+    // Wide enough for its caption, which a box as short as "Chyba konverze"
+    // would cut.
+    if (auto* grid = qobject_cast<QGridLayout*>(box.layout()))
+        grid->addItem(new QSpacerItem(kMessageMinimumWidth, 0), grid->rowCount(), 0, 1, grid->columnCount());
     box.exec();
 }
 
@@ -304,7 +364,7 @@ void TFMain::dropEvent(QDropEvent* event)
     event->acceptProposedAction();
     QMetaObject::invokeMethod(
         this,
-        [this, name = *fileName] {
+        [this, name = FileNameBytes(*fileName)] {
             if (Button1->isEnabled())
                 OpenFile(name);
         },

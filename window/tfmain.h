@@ -10,6 +10,7 @@
 
 #include <functional>
 #include <optional>
+#include <string>
 
 class QFileDialog;
 class QLabel;
@@ -29,13 +30,14 @@ public:
     void Button2Click();
     void Button3Click();
 
-    // Opens the file as Open does once it is chosen, errors reported.
-    void OpenFile(const QString& fileName);
+    // Opens the file as Open does once it is chosen, errors reported. File
+    // names are the bytes the system knows the file by.
+    void OpenFile(const std::string& fileName);
 
     // The work of the commands, without the dialogs.
-    void OpenRecord(const QString& fileName);
+    void OpenRecord(const std::string& fileName);
     void ConvertRecord();
-    void SaveRecord(const QString& fileName);
+    void SaveRecord(const std::string& fileName);
 
     QLabel* Label1;
     QLabel* Label2;
@@ -62,7 +64,9 @@ protected:
 private:
     void BuildComponents();
     void SetCommandsEnabled(bool enabled);
-    void ReportErrors(const std::function<void()>& work);
+    // Runs work; then afterWork, whatever work came to; then reports what
+    // failed.
+    void ReportErrors(const std::function<void()>& work, const std::function<void()>& afterWork = {});
     void ShowStoppedLine();
     std::optional<QString> ChosenFile(QFileDialog* dialog);
 

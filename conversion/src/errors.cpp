@@ -35,6 +35,20 @@ EFWriteError::EFWriteError(const std::string& fileName, int systemError)
 
 std::string ReportText(std::string message)
 {
+    // A message that quotes a field of megabytes would fill a screen, or hold
+    // a message box for minutes: its beginning and end say enough. The cut
+    // falls between UTF-8 characters.
+    constexpr std::size_t kKept = 150;
+    if (message.size() > 2 * kKept + 3) {
+        const auto characterStart = [&](std::size_t at) {
+            while (at > 0 && (static_cast<unsigned char>(message[at]) & 0xC0) == 0x80)
+                --at;
+            return at;
+        };
+        const std::size_t headEnd = characterStart(kKept);
+        const std::size_t tailStart = characterStart(message.size() - kKept);
+        message = message.substr(0, headEnd) + "\u2026" + message.substr(tailStart);
+    }
     if (!message.empty() && static_cast<unsigned char>(message.back()) > '.')
         message += '.';
     return message;

@@ -71,7 +71,8 @@ public:
 inline constexpr const char* kOutOfMemoryMessage = "Out of memory";
 
 // The message as the error report shows it: a "." is added when the last
-// character sorts after "." (byte value above 46).
+// character sorts after "." (byte value above 46), and a message of more than
+// 300 bytes keeps its first and last 150 or so with "…" between.
 std::string ReportText(std::string message);
 
 } // namespace zrl
