@@ -117,6 +117,21 @@ protected:
         return rows;
     }
 
+    // Does work with only this many megabytes of address space beyond what
+    // the process has now.
+    static void WithAddressSpaceToSpare(rlim_t megabytes, const std::function<void()>& work)
+    {
+        long pages = 0;
+        std::ifstream("/proc/self/statm") >> pages;
+        rlimit saved {};
+        getrlimit(RLIMIT_AS, &saved);
+        const rlimit limited{static_cast<rlim_t>(pages) * static_cast<rlim_t>(sysconf(_SC_PAGESIZE)) + (megabytes << 20),
+                             saved.rlim_max};
+        setrlimit(RLIMIT_AS, &limited);
+        work();
+        setrlimit(RLIMIT_AS, &saved);
+    }
+
     void ExpectState(bool opened)
     {
         EXPECT_TRUE(window_.Button1->isEnabled());
@@ -318,15 +333,7 @@ TEST_F(Window, RecordTooLargeForMemoryIsReported)
     // A sparse file of 256 MB, opened with only 128 MB of address space to spare.
     const QString big = PutFile("big.zrl2", "");
     ASSERT_EQ(truncate((folder_ + "/big.zrl2").c_str(), 256 << 20), 0);
-    long pages = 0;
-    std::ifstream("/proc/self/statm") >> pages;
-    rlimit saved {};
-    getrlimit(RLIMIT_AS, &saved);
-    const rlimit limited{static_cast<rlim_t>(pages) * static_cast<rlim_t>(sysconf(_SC_PAGESIZE)) + (128 << 20),
-                         saved.rlim_max};
-    setrlimit(RLIMIT_AS, &limited);
-    Open(big);
-    setrlimit(RLIMIT_AS, &saved);
+    WithAddressSpaceToSpare(128, [&] { Open(big); });
 
     ASSERT_EQ(window_.messages.size(), 1u);
     EXPECT_EQ(window_.messages[0].kind, TFMain::MessageKind::Error);
@@ -440,15 +447,7 @@ TEST_F(Window, ConversionOutOfMemoryIsReportedAndItsLinesLetGo)
     Open(PutFile("big.zrl2", zrltest::RecordText("0", events)));
     ASSERT_TRUE(window_.messages.empty());
 
-    long pages = 0;
-    std::ifstream("/proc/self/statm") >> pages;
-    rlimit saved {};
-    getrlimit(RLIMIT_AS, &saved);
-    const rlimit limited{static_cast<rlim_t>(pages) * static_cast<rlim_t>(sysconf(_SC_PAGESIZE)) + (32 << 20),
-                         saved.rlim_max};
-    setrlimit(RLIMIT_AS, &limited);
-    Click(window_.Button2);
-    setrlimit(RLIMIT_AS, &saved);
+    WithAddressSpaceToSpare(32, [&] { Click(window_.Button2); });
 
     ASSERT_EQ(window_.messages.size(), 1u);
     EXPECT_EQ(window_.messages[0].kind, TFMain::MessageKind::Error);
