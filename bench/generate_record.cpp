@@ -9,8 +9,11 @@
 //   generate-record unknown N         N elements of no known kind
 //   generate-record blank N           N blank lines between two events
 
+#include <charconv>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -105,8 +108,27 @@ std::string Event(long k, long time)
 
 int Usage()
 {
-    std::fputs("usage: generate-record events|headquarters|long-line|leading-spaces|unknown|blank N\n", stderr);
+    std::fputs("usage: generate-record SHAPE N\n"
+               "Writes a ZRL 2 record of this shape to standard output; N is a whole number, 0 or more:\n"
+               "  events N          1,000 headquarters lines, then N events\n"
+               "  headquarters N    N headquarters lines, all of them converted\n"
+               "  long-line N       one event line of about N bytes\n"
+               "  leading-spaces N  one event line behind N spaces\n"
+               "  unknown N         N elements of no known kind\n"
+               "  blank N           N blank lines between two events\n",
+               stderr);
     return 2;
+}
+
+// N as given, or nothing when it is not a whole number of 0 or more.
+std::optional<long> Count(const char* text)
+{
+    long n = 0;
+    const char* end = text + std::strlen(text);
+    const auto [stop, error] = std::from_chars(text, end, n);
+    if (error != std::errc() || stop != end || n < 0)
+        return std::nullopt;
+    return n;
 }
 
 } // namespace
@@ -116,7 +138,10 @@ int main(int argc, char** argv)
     if (argc != 3)
         return Usage();
     const std::string_view shape = argv[1];
-    const long n = std::atol(argv[2]);
+    const std::optional<long> count = Count(argv[2]);
+    if (!count)
+        return Usage();
+    const long n = *count;
     const long start = 1112735948;
     Writer out;
 
