@@ -297,6 +297,19 @@ TEST_F(WindowAtDisplay, AccessKeysWorkAtOnceAfterTheFileDialogs)
         << "saved: " << zrltest::Contents(Path("season.zrl1"));
 }
 
+TEST_F(WindowAtDisplay, KeysPressedTogetherOpenOneDialog)
+{
+    StartWindow({kExamples + "/season.zrl2"});
+    Keys("alt+o alt+u alt+k");
+    AwaitWindow("Otevřít");
+    std::this_thread::sleep_for(1s); // the later buttons answer their keys after a short flash
+    EXPECT_TRUE(VisibleWindow("Uložit jako").empty()) << "a second dialog over the first";
+    Keys("Escape");
+    EXPECT_TRUE(GoesIdle(window_, 30));
+    Keys("alt+u");
+    EXPECT_FALSE(AwaitWindow("Uložit jako").empty()) << "the commands work again once the dialog is closed";
+}
+
 TEST_F(WindowAtDisplay, FileNamedAtStartIsOpened)
 {
     StartWindow({kExamples + "/season.zrl2"});

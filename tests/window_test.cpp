@@ -3,6 +3,7 @@
 // seam, so no test waits on a modal dialog.
 
 #include "application_setup.h"
+#include "file_kinds_by_name.h"
 #include "line_list_model.h"
 #include "records.h"
 #include "temporary_folder.h"
@@ -29,9 +30,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <deque>
 #include <fstream>
 #include <functional>
+#include <future>
+#include <memory>
+#include <thread>
 
 // Failures show the texts, not their UTF-16 units.
 void PrintTo(const QString& text, std::ostream* out)
@@ -62,10 +67,12 @@ public:
     std::vector<QString> labelWhileConverting;
     // Done while a message box would be up, as a person resizing the window.
     std::function<void()> whileMessageShown;
+    // Done while a file dialog would be up.
+    std::function<void()> whileAsked;
 
 protected:
-    std::optional<QString> AskOpenFileName() override { return Next(openAnswers); }
-    std::optional<QString> AskSaveFileName() override { return Next(saveAnswers); }
+    std::optional<QString> AskOpenFileName() override { return Asked(openAnswers); }
+    std::optional<QString> AskSaveFileName() override { return Asked(saveAnswers); }
     void ShowMessage(MessageKind kind, const QString& caption, const QString& text) override
     {
         labelWhileConverting.push_back(Label1->text());
@@ -75,6 +82,13 @@ protected:
     }
 
 private:
+    std::optional<QString> Asked(std::deque<std::optional<QString>>& answers)
+    {
+        if (whileAsked)
+            whileAsked();
+        return Next(answers);
+    }
+
     static std::optional<QString> Next(std::deque<std::optional<QString>>& answers)
     {
         if (answers.empty()) {
@@ -300,6 +314,47 @@ TEST_F(Window, FileDialogsAskAsTheCommandsNeed)
     EXPECT_EQ(window_.dlgSave->acceptMode(), QFileDialog::AcceptSave);
     EXPECT_FALSE(window_.dlgSave->testOption(QFileDialog::DontConfirmOverwrite));
     EXPECT_EQ(window_.dlgSave->defaultSuffix(), "");
+}
+
+TEST(FileKindsByName, ToldWithoutReadingTheFile)
+{
+    // /proc/kmsg gives its reader nothing until the system logs something:
+    // a dialog that read it to tell its kind would wait on it for good.
+    const QFileInfo waitsForever("/proc/kmsg");
+    if (!waitsForever.isReadable())
+        GTEST_SKIP() << "/proc/kmsg cannot be read here";
+    auto told = std::make_shared<std::promise<QString>>();
+    std::thread([told, waitsForever] { told->set_value(FileKindsByName().type(waitsForever)); }).detach();
+    EXPECT_EQ(told->get_future().wait_for(std::chrono::seconds(10)), std::future_status::ready);
+
+    const QFileInfo record(ZRLCONV_EXAMPLES "/season.zrl2");
+    EXPECT_FALSE(FileKindsByName().type(record).isEmpty());
+    EXPECT_FALSE(FileKindsByName().icon(record).isNull());
+    EXPECT_FALSE(FileKindsByName().icon(QFileInfo(ZRLCONV_EXAMPLES)).isNull());
+}
+
+TEST_F(Window, CommandsWaitWhileADialogIsUp)
+{
+    // Alt+O and at once Alt+U or Alt+K: the later keys reach their buttons
+    // while the open dialog is up, and are let go.
+    window_.whileAsked = [this] {
+        Click(window_.Button3);
+        Click(window_.Button2);
+        Click(window_.Button1);
+    };
+    Open(ZRLCONV_EXAMPLES "/season.zrl2");
+    window_.whileAsked = nullptr;
+    EXPECT_TRUE(window_.saveAnswers.empty());
+    EXPECT_TRUE(window_.messages.empty());
+    EXPECT_TRUE(Rows(window_.zrl).isEmpty()) << "nothing was converted under the dialog";
+
+    // So under a message box.
+    window_.whileMessageShown = [this] { Click(window_.Button2); };
+    Open(FilePath("missing.zrl2"));
+    window_.whileMessageShown = nullptr;
+    EXPECT_EQ(window_.messages.size(), 1u);
+    EXPECT_TRUE(Rows(window_.zrl).isEmpty());
+    ExpectState(true);
 }
 
 TEST_F(Window, FilesThatCannotBeOpenedOrSavedAreReported)

@@ -104,6 +104,13 @@ TFMain::TFMain(QWidget* parent) : QWidget(parent)
     connect(Button3, &QPushButton::clicked, this, &TFMain::Button3Click);
 }
 
+// The file dialogs go before the icons they show.
+TFMain::~TFMain()
+{
+    delete dlgOpen;
+    delete dlgSave;
+}
+
 void TFMain::BuildComponents()
 {
     Label1 = new QLabel(QString::fromUtf8(kStatusText), this);
@@ -177,11 +184,33 @@ void TFMain::BuildComponents()
     dlgSave->setFileMode(QFileDialog::AnyFile);
     dlgSave->setOption(QFileDialog::DontConfirmOverwrite, false);
     dlgSave->setDefaultSuffix(QString());
+
+    dlgOpen->setIconProvider(&fileKinds_);
+    dlgSave->setIconProvider(&fileKinds_);
+}
+
+// While a dialog or a message box of the window is up, the commands wait:
+// an access key pressed just before it appeared reaches its button only
+// then, and is let go instead of opening a second dialog or converting under
+// the first.
+template <typename Show>
+auto TFMain::WhileShown(Show show)
+{
+    struct Shown {
+        int& count;
+        explicit Shown(int& shown) : count(shown) { ++count; }
+        ~Shown() { --count; }
+        Shown(const Shown&) = delete;
+        Shown& operator=(const Shown&) = delete;
+    } shown(dialogsShown_);
+    return show();
 }
 
 void TFMain::Button1Click()
 {
-    if (const std::optional<QString> fileName = AskOpenFileName())
+    if (dialogsShown_ > 0)
+        return;
+    if (const std::optional<QString> fileName = WhileShown([this] { return AskOpenFileName(); }))
         OpenFile(FileNameBytes(*fileName));
 }
 
@@ -189,12 +218,16 @@ void TFMain::Button1Click()
 // says why.
 void TFMain::Button2Click()
 {
+    if (dialogsShown_ > 0)
+        return;
     ReportErrors([&] { ConvertRecord(); }, [&] { ShowStoppedLine(); });
 }
 
 void TFMain::Button3Click()
 {
-    if (const std::optional<QString> fileName = AskSaveFileName())
+    if (dialogsShown_ > 0)
+        return;
+    if (const std::optional<QString> fileName = WhileShown([this] { return AskSaveFileName(); }))
         ReportErrors([&] { SaveRecord(FileNameBytes(*fileName)); });
 }
 
@@ -252,7 +285,9 @@ void TFMain::ConvertRecord()
             converted = conversion_.ConvertRecord();
         }
         if (!converted)
-            ShowMessage(MessageKind::Plain, QApplication::applicationName(), QStringLiteral("Chyba konverze"));
+            WhileShown([this] {
+                ShowMessage(MessageKind::Plain, QApplication::applicationName(), QStringLiteral("Chyba konverze"));
+            });
     } catch (const std::bad_alloc&) {
         // What the run made so far is let go, so that the window has the
         // memory to show the lists again and say what happened.
@@ -297,8 +332,10 @@ void TFMain::ReportErrors(const std::function<void()>& work, const std::function
     if (afterWork)
         afterWork();
     if (message)
-        ShowMessage(MessageKind::Error, QApplication::applicationName(),
-                    QString::fromUtf8(zrl::ReportText(*message)));
+        WhileShown([&] {
+            ShowMessage(MessageKind::Error, QApplication::applicationName(),
+                        QString::fromUtf8(zrl::ReportText(*message)));
+        });
 }
 
 // After a failed run the input list points at the line where it stopped.
@@ -350,7 +387,7 @@ void TFMain::ShowMessage(MessageKind kind, const QString& caption, const QString
 
 void TFMain::dragEnterEvent(QDragEnterEvent* event)
 {
-    if (Button1->isEnabled() && DraggedFile(event->mimeData()))
+    if (Button1->isEnabled() && dialogsShown_ == 0 && DraggedFile(event->mimeData()))
         event->acceptProposedAction();
 }
 
@@ -359,13 +396,13 @@ void TFMain::dragEnterEvent(QDragEnterEvent* event)
 void TFMain::dropEvent(QDropEvent* event)
 {
     const std::optional<QString> fileName = DraggedFile(event->mimeData());
-    if (!Button1->isEnabled() || !fileName)
+    if (!Button1->isEnabled() || dialogsShown_ > 0 || !fileName)
         return;
     event->acceptProposedAction();
     QMetaObject::invokeMethod(
         this,
         [this, name = FileNameBytes(*fileName)] {
-            if (Button1->isEnabled())
+            if (Button1->isEnabled() && dialogsShown_ == 0)
                 OpenFile(name);
         },
         Qt::QueuedConnection);

@@ -4,6 +4,7 @@
 
 #include "conversion/line_list.h"
 #include "conversion/record_conversion.h"
+#include "file_kinds_by_name.h"
 #include "line_list_model.h"
 
 #include <QWidget>
@@ -24,6 +25,7 @@ public:
     enum class MessageKind { Plain, Error };
 
     explicit TFMain(QWidget* parent = nullptr);
+    ~TFMain() override;
 
     // Open, Convert and Save: each asks what it needs, then does the work.
     void Button1Click();
@@ -69,7 +71,11 @@ private:
     void ReportErrors(const std::function<void()>& work, const std::function<void()>& afterWork = {});
     void ShowStoppedLine();
     std::optional<QString> ChosenFile(QFileDialog* dialog);
+    template <typename Show>
+    auto WhileShown(Show show);
 
+    FileKindsByName fileKinds_; // the file dialogs' icons, outliving them
+    int dialogsShown_ = 0; // dialogs and message boxes of the window that are up
     zrl::LineList logLines_;
     zrl::LineList zrlLines_;
     zrl::LineList hqLines_;
