@@ -358,7 +358,12 @@ TEST_F(WindowAtDisplay, MessageBoxesShowTheirWholeTextAndCaption)
     StartWindow({Path(std::string(80, 'x') + ".zrl2")});
     const std::string longMessage = AwaitWindow("ZRLConv");
     EXPECT_GT(width(longMessage), 400) << "the box takes the width its message needs";
-    Keys("Return alt+o");
+    // Keys typed while the window manager hands the keyboard back to the
+    // main window reach no window at all, so this one waits for it.
+    Keys("Return");
+    EXPECT_TRUE(WaitFor([this] { return VisibleWindow("ZRLConv").empty(); }, 30));
+    AwaitWindow("ZRLConv - Export ZRL 2 do ZRL 1");
+    Keys("alt+o");
     AwaitWindow("Otevřít");
     Type(Put("not-a-record.zrl2", "not a record\r\n"));
     Keys("Return alt+k");
