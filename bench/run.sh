@@ -35,20 +35,26 @@ megabytes() { stat -c %s "$1" | awk '{printf "%.1f", $1/1048576}'; }
 generate() { build/bench/generate-record "$@"; }
 
 # 1,000 small records converted by one call with --output-dir, against a
-# shell loop of single calls (timed once: it takes many seconds).
+# shell loop of single calls (timed once: it takes many seconds). Both write
+# into an empty folder, as when a folder of records is first converted; the
+# batch then also replaces the files of its run before, which costs the file
+# system more (the old files are freed, the new ones pushed to disk at once).
 batch_workload() {
     local batch="$work/batch"
     mkdir -p "$batch/in" "$batch/out"
     generate events 100 >"$batch/record.zrl2"
     for i in $(seq 1000); do cp "$batch/record.zrl2" "$batch/in/r$i.zrl2"; done
     local loop='for input in "$1"/in/*.zrl2; do name=${input##*/}; "$2" "$input" "$1/out/${name%.zrl2}.zrl1"; done'
-    local loop_time batch_time
+    local into_empty='out=$(mktemp -d -p "$1") && exec "$2" --output-dir "$out" "$1"/in/*.zrl2'
+    local loop_time batch_time replacing_time
     loop_time=$(runs=1 median_seconds bash -c "$loop" loop "$batch" "$cli")
-    batch_time=$(median_seconds "$cli" --output-dir "$batch/out" "$batch"/in/*.zrl2)
-    awk -v loop="$loop_time" -v t="$batch_time" -v kb="$(stat -c %s "$batch/record.zrl2")" -v load="$(cut -d' ' -f1 /proc/loadavg)" 'BEGIN {
+    batch_time=$(median_seconds bash -c "$into_empty" batch "$batch" "$cli")
+    replacing_time=$(median_seconds "$cli" --output-dir "$batch/out" "$batch"/in/*.zrl2)
+    awk -v loop="$loop_time" -v t="$batch_time" -v r="$replacing_time" -v kb="$(stat -c %s "$batch/record.zrl2")" -v load="$(cut -d' ' -f1 /proc/loadavg)" 'BEGIN {
         printf "batch: 1,000 records of %.0f KB (load average %s)\n", kb / 1024, load
-        printf "  shell loop of single calls %8.3f s\n", loop
-        printf "  one call, --output-dir     %8.3f s  %5.1f x faster (target at least 20)\n", t, loop / t
+        printf "  shell loop of single calls, into an empty folder %8.3f s\n", loop
+        printf "  one call, --output-dir, into an empty folder     %8.3f s  %5.1f x faster (target at least 20)\n", t, loop / t
+        printf "  one call, replacing the files of the run before  %8.3f s  %5.1f x faster\n", r, loop / r
     }'
     rm -rf "$batch"
 }

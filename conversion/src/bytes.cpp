@@ -97,7 +97,10 @@ Bytes Bytes::Read(int fd, const std::string& name)
     std::size_t capacity = kFirstReadSize;
     std::optional<NoWaiting> noWaiting;
     if (S_ISREG(status.st_mode)) {
-        noWaiting.emplace(fd);
+        // Only a file that says it is empty may have more to give later:
+        // the files of /proc say so.
+        if (status.st_size == 0)
+            noWaiting.emplace(fd);
         const off_t standsAt = std::max<off_t>(lseek(fd, 0, SEEK_CUR), 0);
         capacity = static_cast<std::size_t>(std::max<off_t>(status.st_size - standsAt, 0)) + 1;
     }
