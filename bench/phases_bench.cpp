@@ -1,14 +1,15 @@
 // Times the steps of one conversion inside one process, so that the next
 // piece of work is visible. The window's way: read and split, cleaning,
-// conversion into a list, save. zrlconv-cli's way: read and split, then the
-// conversion streamed into a temporary file, flushed and renamed.
+// conversion into a list, save. zrlconv-cli's way, the record streamed
+// through, taken apart: the lines read alone, then converted into outputs
+// that keep nothing, then converted into the saved file, flushed and renamed.
 //
 //   phases_bench RECORD OUTPUT [RUNS]
 
-#include "conversion/file_save.h"
 #include "conversion/line_list.h"
-#include "conversion/line_writer.h"
+#include "conversion/line_reader.h"
 #include "conversion/record_conversion.h"
+#include "conversion/result_file.h"
 #include "median.h"
 
 #include <chrono>
@@ -31,6 +32,16 @@ void Fail()
     std::exit(1);
 }
 
+// Takes lines and keeps none.
+class NoLines final : public zrl::LineOutput {
+public:
+    std::int32_t Count() const override { return count_; }
+    void Append(std::string_view) override { ++count_; }
+
+private:
+    std::int32_t count_ = 0;
+};
+
 void Print(const char* title, const char* const names[], std::vector<double> times[], int count)
 {
     std::printf("%s\n", title);
@@ -52,22 +63,21 @@ int main(int argc, char** argv)
     }
     const int runs = argc > 3 ? std::atoi(argv[3]) : 5;
     const char* listed[] = {"read and split", "cleaning", "conversion into a list", "save"};
-    const char* streamed[] = {"read and split", "conversion streamed, flushed, renamed"};
+    const char* streamed[] = {"lines read alone", "converted, nothing kept", "converted, saved, flushed, renamed"};
     std::vector<double> listedTimes[4];
-    std::vector<double> streamedTimes[2];
+    std::vector<double> streamedTimes[3];
     for (int run = 0; run < runs; ++run) {
         {
             zrl::LineList input;
             zrl::LineList output;
             zrl::LineList pairs;
-            zrl::RecordConversion conversion(input, output, pairs);
             Clock::time_point marks[5];
             marks[0] = Clock::now();
             input.ReadFromFile(argv[1]);
             marks[1] = Clock::now();
-            conversion.CleanLeadingSpaces();
+            zrl::CleanLeadingSpaces(input);
             marks[2] = Clock::now();
-            if (!conversion.ConvertRecord()) // cleans again, finding nothing to cut
+            if (!zrl::ConvertRecord(input, output, pairs)) // cleans again, finding nothing to cut
                 Fail();
             marks[3] = Clock::now();
             output.WriteToFile(argv[2]);
@@ -76,25 +86,38 @@ int main(int argc, char** argv)
                 listedTimes[phase].push_back(Seconds(marks[phase], marks[phase + 1]));
         }
         {
-            zrl::LineList input;
-            zrl::LineList pairs;
-            Clock::time_point marks[3];
+            Clock::time_point marks[4];
             marks[0] = Clock::now();
-            input.ReadFromFile(argv[1]);
+            {
+                zrl::LineReader input(argv[1]);
+                for (std::string_view line; input.NextLine(line);) {
+                }
+            }
             marks[1] = Clock::now();
-            zrl::FileSave save(argv[2]);
-            zrl::LineWriter output(save.Descriptor(), argv[2]);
-            if (!zrl::ConvertRecord(input, output, pairs))
-                Fail();
-            output.Flush();
-            save.Commit();
+            {
+                zrl::LineReader input(argv[1]);
+                NoLines output;
+                NoLines pairs;
+                if (!zrl::RecordConversion(input, output, pairs).ConvertRecord())
+                    Fail();
+            }
             marks[2] = Clock::now();
-            for (int phase = 0; phase < 2; ++phase)
+            {
+                zrl::LineReader input(argv[1]);
+                zrl::ResultFile output(argv[2]);
+                NoLines pairs;
+                if (!zrl::RecordConversion(input, output, pairs).ConvertRecord())
+                    Fail();
+                zrl::ResultFile* const results[] = {&output};
+                zrl::CommitTogether(results);
+            }
+            marks[3] = Clock::now();
+            for (int phase = 0; phase < 3; ++phase)
                 streamedTimes[phase].push_back(Seconds(marks[phase], marks[phase + 1]));
         }
     }
     std::printf("phases of %s, median of %d runs\n", argv[1], runs);
     Print("the window's way:", listed, listedTimes, 4);
-    Print("zrlconv-cli's way:", streamed, streamedTimes, 2);
+    Print("zrlconv-cli's way, each step alone:", streamed, streamedTimes, 3);
     return 0;
 }

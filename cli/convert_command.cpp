@@ -4,7 +4,7 @@
 #include "record_results.h"
 
 #include "conversion/errors.h"
-#include "conversion/line_list.h"
+#include "conversion/line_reader.h"
 #include "conversion/record_conversion.h"
 
 #include <unistd.h>
@@ -77,7 +77,7 @@ Outcome Convert(const Arguments& arguments, zrl::TemporaryFileWatch& watch)
     if (std::optional<Outcome> refusal = Refusal(arguments.input, outputTo, pairsTo))
         return *refusal;
 
-    zrl::LineList input;
+    std::optional<zrl::LineReader> input;
     std::optional<RecordResults> results;
     std::optional<zrl::RecordConversion> run;
     // Failures while converting are placed at the input line the run stopped
@@ -90,14 +90,15 @@ Outcome Convert(const Arguments& arguments, zrl::TemporaryFileWatch& watch)
     };
     try {
         if (const std::optional<int> descriptor = DescriptorNamed(arguments.input, STDIN_FILENO))
-            input.ReadFromDescriptor(*descriptor, arguments.input);
+            input.emplace(*descriptor, arguments.input);
         else
-            input.ReadFromFile(arguments.input);
+            input.emplace(arguments.input);
 
-        // The ZRL 1 lines go to their file as they are made; it takes the
-        // place of OUTPUT only once the whole record has converted.
+        // The record streams through: its ZRL 1 lines go to their file as
+        // they are made, which takes the place of OUTPUT only once the whole
+        // record has converted.
         results.emplace(outputTo, pairsTo, watch);
-        run.emplace(input, results->Output(), results->Pairs());
+        run.emplace(*input, results->Output(), results->Pairs());
         if (!run->ConvertRecord())
             return failed(kNotARecord, "Chyba konverze");
         results->Commit();

@@ -6,8 +6,8 @@
 #include "file_names.h"
 
 #include "conversion/file_save.h"
-#include "conversion/line_list.h"
-#include "conversion/line_writer.h"
+#include "conversion/line_output.h"
+#include "conversion/result_file.h"
 
 #include <optional>
 #include <string>
@@ -29,31 +29,35 @@ std::string DisplayName(const Destination& destination);
 
 class RecordResults {
 public:
-    // Prepares the saves of the results that go to files, telling watch of
-    // their temporary files. Raises EFCreateError when one cannot be created.
+    // Prepares the results, telling watch of the temporary files of those
+    // that go to files. Raises EFCreateError when one cannot be created.
     RecordResults(const Destination& output, const std::optional<Destination>& pairs,
                   zrl::TemporaryFileWatch& watch);
 
-    // Takes the ZRL 1 lines: into the temporary file of OUTPUT's save as they
-    // come, or held until Commit for a descriptor, a device or a FIFO.
-    zrl::LineOutput& Output();
+    // Takes the ZRL 1 lines.
+    zrl::LineOutput& Output() { return *output_; }
 
-    // Takes the headquarters pairs, held until Commit: they are few.
-    zrl::LineOutput& Pairs() { return pairs_; }
+    // Takes the headquarters pairs; they go nowhere without a destination.
+    zrl::LineOutput& Pairs();
 
-    // Writes what is held and flushes every file; then the saves take their
-    // places together, so a failure leaves every file as it was. Raises
-    // EFWriteError.
+    // Puts the results in place together: a failure leaves every file as it
+    // was. Raises EFWriteError.
     void Commit();
 
 private:
-    const Destination& outputTo_;
-    const std::optional<Destination>& pairsTo_;
-    std::optional<zrl::FileSave> outputSave_;
-    std::optional<zrl::FileSave> pairsSave_;
-    std::optional<zrl::LineWriter> streamed_;
-    zrl::LineList held_;
-    zrl::LineList pairs_;
+    // Takes lines and keeps none.
+    class NoLines final : public zrl::LineOutput {
+    public:
+        std::int32_t Count() const override { return count_; }
+        void Append(std::string_view) override { ++count_; }
+
+    private:
+        std::int32_t count_ = 0;
+    };
+
+    std::optional<zrl::ResultFile> output_;
+    std::optional<zrl::ResultFile> pairs_;
+    NoLines noPairs_;
 };
 
 } // namespace zrlcli

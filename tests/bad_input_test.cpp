@@ -194,14 +194,13 @@ TEST_F(BadInput, RecordTooLargeForMemory)
 {
     if (UnderAddressSanitizer())
         GTEST_SKIP() << "the address sanitizer needs more address space than the limit leaves";
-    // A sparse file: 256 MB of NUL bytes that the converter must hold whole.
-    const int fd = open(Path("in.zrl2").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    ASSERT_EQ(ftruncate(fd, 256 << 20), 0);
-    close(fd);
+    // The record streams through, but a line is held whole: one of 100 MB
+    // does not fit under the limit.
+    Put("in.zrl2", std::string(100 << 20, 'x'));
     PutOldResults();
     const CliResult result = Run({"--pairs", "pairs", "in.zrl2", "out"}, {.limits = {.addressSpace = 128 << 20}});
     EXPECT_EQ(result.status, 2);
-    EXPECT_EQ(result.err, "zrlconv-cli: Out of memory.\n");
+    EXPECT_EQ(result.err, "zrlconv-cli: in.zrl2: Out of memory.\n");
     ExpectOldResults("out of memory");
 
     // Among many records the report says which one; the others convert.
@@ -218,8 +217,8 @@ TEST_F(BadInput, RecordFromAPipeTooLargeForMemory)
 {
     if (UnderAddressSanitizer())
         GTEST_SKIP() << "the address sanitizer needs more address space than the limit leaves";
-    // A pipe that brings more bytes than the converter may hold: the buffer
-    // that reads it grows until it can grow no more.
+    // A pipe that brings a line longer than the converter may hold: the
+    // buffer that reads it grows until it can grow no more.
     const std::string pipe = root_ + "/pipe";
     ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
     const pid_t feeder = fork();
@@ -241,7 +240,7 @@ TEST_F(BadInput, RecordFromAPipeTooLargeForMemory)
         Run({"--pairs", "pairs", "-", "out"}, {.standardInput = pipe, .limits = {.addressSpace = 128 << 20}});
     waitpid(feeder, nullptr, 0);
     EXPECT_EQ(result.status, 2);
-    EXPECT_EQ(result.err, "zrlconv-cli: Out of memory.\n");
+    EXPECT_EQ(result.err, "zrlconv-cli: -: Out of memory.\n");
     ExpectOldResults("out of memory reading a pipe");
 }
 
@@ -266,9 +265,10 @@ TEST_F(BadInput, BatchOfRecordsTooLargeToConvertSideBySide)
 {
     if (UnderAddressSanitizer())
         GTEST_SKIP() << "the address sanitizer needs more address space than the limit leaves";
-    // Four records of 67 MB each under a limit that holds one of them but not
-    // four at once: a record that runs out of memory beside the others is
-    // converted again on its own, and every one converts.
+    // Four records of 67 MB each under a limit that held one of them whole
+    // but not four at once: they stream through side by side, and a record
+    // that ran out of memory beside the others would be converted again on
+    // its own. Every one converts.
     mkdir(Path("in").c_str(), 0755);
     mkdir(Path("out").c_str(), 0755);
     ASSERT_EQ(std::system((ZRLCONV_GENERATE_RECORD " events 1000000 >" + Path("in/r1.zrl2")).c_str()), 0);

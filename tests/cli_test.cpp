@@ -253,6 +253,44 @@ TEST_F(Cli, ResultsNeverGoOverWhatTheyWouldLose)
     }
 }
 
+// The record streams through: a stream that is no record ends the program
+// at its first line, as `yes | zrlconv-cli -` does.
+TEST_F(Cli, StreamThatIsNoRecordEndsAtItsFirstLine)
+{
+    const std::string pipe = root_ + "/pipe";
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+    const pid_t yes = fork();
+    if (yes == 0) {
+        const int fd = open(pipe.c_str(), O_WRONLY);
+        while (write(fd, "y\ny\ny\ny\n", 8) > 0) {
+        }
+        _exit(0); // on the closed pipe's signal or error
+    }
+    const Result result = Run({"-"}, {.standardInput = pipe});
+    kill(yes, SIGKILL);
+    waitpid(yes, nullptr, 0);
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.err, "zrlconv-cli: -:1: Chyba konverze\n");
+    EXPECT_EQ(result.out, "");
+}
+
+// Standard output gets the lines only once the record has converted: until
+// then they wait in an unnamed file of the temporary folder.
+TEST_F(Cli, StandardOutputWaitsInTheTemporaryFolder)
+{
+    mkdir(Path("tmp").c_str(), 0755);
+    Result result = Run({kExamples + "/season.zrl2"}, {.environment = {"TMPDIR=" + Path("tmp")}});
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(result.out, Contents(kExamples + "/season.zrl1"));
+    EXPECT_EQ(zrltest::NamesIn(Path("tmp")), std::vector<std::string>{});
+
+    result = Run({kExamples + "/season.zrl2"}, {.environment = {"TMPDIR=" + Path("missing")}});
+    EXPECT_EQ(result.status, 2);
+    EXPECT_EQ(result.err,
+              "zrlconv-cli: Cannot create file " + Path("missing") + " (temporary file): No such file or directory\n");
+    EXPECT_EQ(result.out, "");
+}
+
 TEST_F(Cli, StandardOutputThatFillsUpIsNamedSo)
 {
     if (access("/dev/full", W_OK) != 0)

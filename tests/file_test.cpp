@@ -89,12 +89,10 @@ TEST_F(Files, WriterSendsLinesOnAsTheyCome)
     const std::string longLine(3 << 20, 'y'); // longer than a piece
     {
         LineWriter writer(fd, "out");
-        writer.Append("a");
-        const std::string_view more[] = {"b", longLine, ""};
-        writer.InsertLines(writer.Count(), more);
-        writer.Append("c");
+        for (std::string_view line : {std::string_view("a"), std::string_view("b"), std::string_view(longLine),
+                                      std::string_view(), std::string_view("c")})
+            writer.Append(line);
         EXPECT_EQ(writer.Count(), 5);
-        EXPECT_THROW(writer.InsertLines(1, more), std::logic_error) << "written lines cannot move";
         writer.Flush();
     }
     close(fd);

@@ -31,10 +31,6 @@ TEST(LineList, EditsKeepTheOtherLinesInPlace)
     list.CutLineStart(1, 0);
     list.CutLineStart(4, 1);
     EXPECT_EQ(LinesOf(list), (std::vector<std::string>{"first", "a", "", "B", "", "last"}));
-
-    const std::string_view more[] = {"x", "y"};
-    list.InsertLines(1, more);
-    EXPECT_EQ(LinesOf(list), (std::vector<std::string>{"first", "x", "y", "a", "", "B", "", "last"}));
 }
 
 TEST(LineList, LinesStayValidWhileTheListGrows)

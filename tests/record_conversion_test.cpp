@@ -1,5 +1,6 @@
 #include "conversion/record_conversion.h"
 
+#include "conversion_runs.h"
 #include "records.h"
 #include "test_support.h"
 
@@ -48,11 +49,26 @@ std::string CreateHq(const std::string& name)
     return "1970-01-01-02-00-00; create_hq; " + name + "; Q" + name + "; P" + name + ";";
 }
 
-// One run on the lines given, with what it left behind.
+// One run on the lines given, with what it left behind. The same lines,
+// streamed as a file with CR LF line ends, must come to the same.
 struct Attempt {
     explicit Attempt(const Lines& lines) { Fill(input, lines); }
 
-    bool Convert() { return conversion.ConvertRecord(); }
+    bool Convert()
+    {
+        std::string file;
+        for (const std::string& line : LinesOf(input))
+            file += line + "\r\n";
+        const zrltest::RunResult streamed = zrltest::StreamRun(file, 7);
+        try {
+            const bool converted = conversion.ConvertRecord();
+            EXPECT_EQ(zrltest::Outcome(converted, conversion, output, pairs), streamed) << "streamed alike";
+            return converted;
+        } catch (const Error&) {
+            EXPECT_EQ(zrltest::Outcome(std::nullopt, conversion, output, pairs), streamed) << "streamed alike";
+            throw;
+        }
+    }
 
     // Runs the conversion, which must raise E with message and stop at line.
     template <class E>
@@ -137,7 +153,7 @@ TEST(CleanLeadingSpaces, CutsRunsOfEveryLength)
         lines.push_back(std::string(spaces, ' '));
     }
     Attempt run(lines);
-    run.conversion.CleanLeadingSpaces();
+    CleanLeadingSpaces(run.input);
     for (std::size_t spaces = 0; spaces < 40; ++spaces) {
         EXPECT_EQ(run.input.Line(static_cast<std::int64_t>(2 * spaces)), "x " + std::string(spaces, ' ')) << spaces;
         EXPECT_EQ(run.input.Line(static_cast<std::int64_t>(2 * spaces + 1)), "") << spaces;
@@ -213,10 +229,8 @@ TEST(ConvertHeadquarters, ChqLineFieldsAndCursor)
     EXPECT_EQ(run.output.Line(3), "1970-01-01-02-00-00; create_hq; Praha; 3; 12;");
     EXPECT_EQ(LinesOf(run.pairs), (Lines{"Praha=12"}));
 
-    Lines lines = Record({Chq("A"), "<buy>", "tail"}, "1");
-    Attempt conversion(lines);
-    conversion.conversion.ConvertWorld(lines[2]);
-    conversion.conversion.ConvertHeadquarters();
+    Attempt conversion(Record({Chq("A"), "<buy>", "tail"}, "1"));
+    conversion.ExpectStop<EConvertError>("'<buy>' is not a valid integer value", 5);
     EXPECT_EQ(conversion.conversion.cursor(), 5) << "the first line that is neither chq nor rhq";
 }
 

@@ -47,11 +47,9 @@ const EventKind* FindEventKind(std::string_view name)
 
 } // namespace
 
-void RecordConversion::ConvertEvents()
+void RecordConversion::ConvertEvents(std::string_view line)
 {
-    for (;; ++cursor_) {
-        readingLine_ = cursor_;
-        const std::string_view line = input_.Line(cursor_);
+    for (;; line = ReadLine(), cursor_ = readingLine_) {
         if (line.empty())
             continue; // a blank line between events
         const std::string_view name = ElementName(line);

@@ -4,10 +4,10 @@
 
 #include "conversion/record_conversion.h"
 
+#include "conversion/errors.h"
 #include "conversion/scanner.h"
 #include "conversion/text.h"
 #include "conversion/time_stamp.h"
-#include "large_blocks.h"
 #include "text_arena.h"
 
 #include <algorithm>
@@ -17,58 +17,65 @@ namespace zrl {
 
 namespace {
 
-constexpr std::int32_t kFirstBlockLine = 4;
-constexpr std::int64_t kHeadquartersPosition = 3;
-
-bool IsHeadquartersName(std::string_view name)
-{
-    return name == "chq" || name == "rhq";
-}
+// A "chq" line of the block, kept until the block ends.
+struct HeadquartersLine {
+    std::int32_t index;
+    std::string_view text;
+};
 
 } // namespace
 
-void RecordConversion::ConvertHeadquarters()
+std::string_view RecordConversion::ConvertHeadquarters()
 {
+    // The block's "chq" lines are kept as they pass, for the scan that
+    // converts them runs backwards from the block's end; no other line is.
     // Blank lines neither end the block nor count in it.
-    cursor_ = kFirstBlockLine;
+    detail::TextArena texts;
+    std::vector<HeadquartersLine> chqLines;
+    std::string_view line;
     for (;;) {
-        readingLine_ = cursor_;
-        const std::string_view line = input_.Line(cursor_);
-        if (!line.empty() && !IsHeadquartersName(ElementName(line)))
+        line = ReadLine();
+        if (line.empty())
+            continue;
+        const std::string_view name = ElementName(line);
+        if (name == "chq") {
+            if (hqCount_ > 0)
+                chqLines.push_back({readingLine_, texts.Keep(line)});
+        } else if (name != "rhq") {
             break;
-        ++cursor_;
+        }
     }
+    cursor_ = readingLine_;
 
-    // The scan runs backwards from the block's end and each converted line
-    // belongs in front of those found before it. They are gathered here and
-    // go in at once, also when a line fails: inserting them one by one would
-    // move every line behind them each time.
-    detail::TextArena created;
-    std::vector<std::string_view, detail::BlockAllocator<std::string_view>> foundBackwards;
-    const auto insertCreated = [&] {
-        std::reverse(foundBackwards.begin(), foundBackwards.end());
-        output_.InsertLines(kHeadquartersPosition, foundBackwards);
+    // The lines found backwards go out in the order of the input, right
+    // behind the header, also when a line fails.
+    std::vector<std::string_view> foundBackwards;
+    const auto appendCreated = [&] {
+        for (auto created = foundBackwards.rbegin(); created != foundBackwards.rend(); ++created)
+            output_.Append(*created);
     };
     try {
-        std::int32_t made = 0;
-        for (std::int64_t k = cursor_ - 1; made < hqCount_; --k) {
-            const std::string_view line = input_.Line(k);
-            if (line.empty() || ElementName(line) != "chq")
-                continue;
-            readingLine_ = static_cast<std::int32_t>(k);
+        auto chq = chqLines.rbegin();
+        for (std::int32_t made = 0; made < hqCount_; ++made, ++chq) {
+            // Fewer "chq" lines than the count: the scan runs on past the
+            // start of the record, whose first four lines hold none.
+            if (chq == chqLines.rend())
+                throw EStringListError::OutOfBounds(-1);
+            readingLine_ = chq->index;
             std::string_view h[4];
-            ReadFields(line, h);
+            ReadFields(chq->text, h);
             const TimeStamp stamp = stamps_.Text(ParseInt(h[0]));
             const std::string_view converted[] = {"create_hq", h[1], h[3], h[2]};
-            foundBackwards.push_back(created.Keep(ComposeLine(stamp, converted)));
+            foundBackwards.push_back(texts.Keep(ComposeLine(stamp, converted)));
             hqPairs_.Append(ComposePair(h[1], h[2]));
-            ++made;
         }
     } catch (...) {
-        insertCreated();
+        appendCreated();
         throw;
     }
-    insertCreated();
+    appendCreated();
+    readingLine_ = cursor_;
+    return line;
 }
 
 } // namespace zrl

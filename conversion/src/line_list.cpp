@@ -46,20 +46,10 @@ void LineList::Append(std::string_view s)
 
 void LineList::InsertLine(std::int64_t i, std::string_view s)
 {
-    const std::string_view one[] = {s};
-    InsertLines(i, one);
-}
-
-void LineList::InsertLines(std::int64_t i, std::span<const std::string_view> lines)
-{
-    if (i != static_cast<std::int64_t>(store_->lines.size()))
+    if (i != count_)
         CheckIndex(i);
-    CheckRoomFor(lines.size());
-    std::vector<std::string_view> kept;
-    kept.reserve(lines.size());
-    for (std::string_view line : lines)
-        kept.push_back(store_->texts.Keep(line));
-    store_->lines.insert(store_->lines.begin() + static_cast<std::ptrdiff_t>(i), kept.begin(), kept.end());
+    CheckRoomFor(1);
+    store_->lines.insert(store_->lines.begin() + static_cast<std::ptrdiff_t>(i), store_->texts.Keep(s));
     ViewsMoved();
     Changed();
 }

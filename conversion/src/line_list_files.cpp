@@ -3,7 +3,7 @@
 #include "conversion/line_list.h"
 
 #include "conversion/errors.h"
-#include "conversion/file_save.h"
+#include "conversion/result_file.h"
 #include "conversion/line_writer.h"
 #include "line_store.h"
 
@@ -51,9 +51,11 @@ void LineList::ReadFromDescriptor(int fd, const std::string& name)
 
 void LineList::WriteToFile(const std::string& path) const
 {
-    FileSave save(path);
-    WriteToDescriptor(save.Descriptor(), path);
-    save.Commit();
+    ResultFile file(path);
+    for (std::string_view line : store_->lines)
+        file.Append(line);
+    ResultFile* const files[] = {&file};
+    CommitTogether(files);
 }
 
 void LineList::WriteToDescriptor(int fd, const std::string& name) const

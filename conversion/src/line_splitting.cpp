@@ -34,6 +34,45 @@ std::size_t CountLineFeeds(const char* p, const char* end)
 
 } // namespace
 
+const char* FindLineBreak(const char* p, const char* end)
+{
+#if defined(__SSE2__)
+    const __m128i cr = _mm_set1_epi8('\r');
+    const __m128i lf = _mm_set1_epi8('\n');
+    for (; end - p >= 16; p += 16) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        const auto breaks = static_cast<unsigned>(
+            _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(bytes, cr), _mm_cmpeq_epi8(bytes, lf))));
+        if (breaks != 0)
+            return p + __builtin_ctz(breaks);
+    }
+#endif
+    for (; p < end; ++p)
+        if (*p == '\r' || *p == '\n')
+            return p;
+    return end;
+}
+
+// Most lines have none or a few; a long run is counted sixteen bytes at a
+// time where the processor allows.
+std::size_t LeadingSpaces(std::string_view text)
+{
+    std::size_t count = 0;
+#if defined(__SSE2__)
+    const __m128i space = _mm_set1_epi8(' ');
+    while (text.size() - count >= 16) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + count));
+        const auto spaces = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, space)));
+        if (spaces != 0xFFFF)
+            return count + static_cast<std::size_t>(__builtin_ctz(~spaces));
+        count += 16;
+    }
+#endif
+    while (count < text.size() && text[count] == ' ')
+        ++count;
+    return count;
+}
+
 void SplitLines(std::string_view text, LineStore::Views& lines)
 {
     const char* p = text.data();

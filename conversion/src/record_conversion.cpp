@@ -7,45 +7,31 @@
 
 #include <algorithm>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
 namespace zrl {
 
 namespace {
 constexpr std::string_view kRecordStart = "<record>";
 constexpr std::string_view kEventsStart = "<events>";
-// Number of spaces at the start of line. Most lines have none or a few; a
-// long run is counted sixteen bytes at a time where the processor allows.
-std::size_t LeadingSpaces(std::string_view line)
-{
-    std::size_t count = 0;
-#if defined(__SSE2__)
-    const __m128i space = _mm_set1_epi8(' ');
-    while (line.size() - count >= 16) {
-        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(line.data() + count));
-        const auto spaces = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, space)));
-        if (spaces != 0xFFFF)
-            return count + static_cast<std::size_t>(__builtin_ctz(~spaces));
-        count += 16;
-    }
-#endif
-    while (count < line.size() && line[count] == ' ')
-        ++count;
-    return count;
-}
-
 } // namespace
 
+RecordConversion::RecordConversion(LineSource& input, LineOutput& output, LineOutput& hqPairs)
+    : input_(&input), output_(output), hqPairs_(hqPairs)
+{
+}
+
 RecordConversion::RecordConversion(LineList& input, LineOutput& output, LineOutput& hqPairs)
-    : input_(input), output_(output), hqPairs_(hqPairs)
+    : cleanedFirst_(&input), input_(nullptr), output_(output), hqPairs_(hqPairs)
 {
 }
 
 bool RecordConversion::ConvertRecord()
 {
     stoppedAt_.reset();
+    if (cleanedFirst_) {
+        CleanLeadingSpaces(*cleanedFirst_);
+        input_ = &listSource_.emplace(*cleanedFirst_);
+        nextLine_ = 0;
+    }
     try {
         const bool converted = ConvertChecked();
         if (!converted)
@@ -60,37 +46,27 @@ bool RecordConversion::ConvertRecord()
     }
 }
 
-bool RecordConversion::ConvertChecked()
+std::string_view RecordConversion::ReadLine()
 {
-    CleanLeadingSpaces();
-    readingLine_ = 0;
-    if (input_.Line(0) != kXmlDeclaration)
-        return false;
-    readingLine_ = 1;
-    if (input_.Line(1) != kRecordStart)
-        return false;
-    readingLine_ = 2;
-    if (!ConvertWorld(input_.Line(2)))
-        return false;
-    readingLine_ = 3;
-    if (input_.Line(3) != kEventsStart)
-        return false;
-    ConvertHeadquarters();
-    ConvertEvents();
-    return true;
+    std::string_view line;
+    if (!input_->NextLine(line))
+        throw EStringListError::OutOfBounds(nextLine_);
+    readingLine_ = nextLine_++;
+    return line;
 }
 
-// Leading spaces go in one cut per line. A blank line, or one of spaces only,
-// is left empty: blank lines are valid between the elements of a record.
-void RecordConversion::CleanLeadingSpaces()
+bool RecordConversion::ConvertChecked()
 {
-    const std::int32_t count = input_.Count();
-    for (std::int32_t i = 0; i < count; ++i) {
-        const std::string_view line = input_.Line(i);
-        const std::size_t spaces = LeadingSpaces(line);
-        if (spaces > 0)
-            input_.CutLineStart(i, spaces);
-    }
+    if (ReadLine() != kXmlDeclaration)
+        return false;
+    if (ReadLine() != kRecordStart)
+        return false;
+    if (!ConvertWorld(ReadLine()))
+        return false;
+    if (ReadLine() != kEventsStart)
+        return false;
+    ConvertEvents(ConvertHeadquarters());
+    return true;
 }
 
 bool RecordConversion::ConvertWorld(std::string_view line)

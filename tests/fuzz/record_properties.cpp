@@ -2,10 +2,9 @@
 
 #include "require.h"
 
-#include "conversion/errors.h"
 #include "conversion/line_list.h"
+#include "conversion_runs.h"
 #include "line_lists.h"
-#include "conversion/record_conversion.h"
 
 #include <string>
 #include <string_view>
@@ -16,6 +15,8 @@ namespace zrlfuzz {
 namespace {
 
 using zrltest::LinesOf;
+using zrltest::RunResult;
+using Ending = RunResult::Ending;
 
 std::string JoinedWithCrLf(const zrl::LineList& list)
 {
@@ -25,33 +26,13 @@ std::string JoinedWithCrLf(const zrl::LineList& list)
     return text;
 }
 
-enum class Ending { Converted, NotARecord, ListIndex, Range, Convert };
-
-struct RunResult {
-    Ending ending;
-    std::vector<std::string> output;
-    std::vector<std::string> pairs;
-};
-
-// One run on fresh output lists; every way it may end is one of the named ones.
+// One run on fresh output lists; every way it may end is one of the named
+// ones, and it says where it stopped.
 RunResult Convert(zrl::LineList& input)
 {
-    zrl::LineList output;
-    zrl::LineList pairs;
-    zrl::RecordConversion run(input, output, pairs);
-    Ending ending;
-    try {
-        ending = run.ConvertRecord() ? Ending::Converted : Ending::NotARecord;
-    } catch (const zrl::EStringListError&) {
-        ending = Ending::ListIndex;
-    } catch (const zrl::ERangeError&) {
-        ending = Ending::Range;
-    } catch (const zrl::EConvertError&) {
-        ending = Ending::Convert;
-    }
-
-    const std::optional<std::int32_t> stopped = run.StoppedAt();
-    switch (ending) {
+    const RunResult result = zrltest::ListRun(input);
+    const std::optional<std::int32_t> stopped = result.stoppedAt;
+    switch (result.ending) {
     case Ending::Converted:
     case Ending::ListIndex:
         Require(!stopped, "a whole run and a list index error name no line");
@@ -66,7 +47,7 @@ RunResult Convert(zrl::LineList& input)
     }
     for (std::int32_t i = 0; i < input.Count(); ++i)
         Require(input.Line(i).empty() || input.Line(i).front() != ' ', "every line is cleaned of leading spaces");
-    return {ending, LinesOf(output), LinesOf(pairs)};
+    return result;
 }
 
 } // namespace
@@ -85,11 +66,28 @@ void CheckRecord(const std::uint8_t* data, std::size_t size)
     for (const std::string& line : lines)
         Require(line.find_first_of(std::string_view("\r\n\0", 3)) == std::string::npos, "no line holds a break");
 
+    // A reader hands out the lines of the list, cleaned, whatever its buffer.
+    zrl::LineList cleaned;
+    cleaned.SetText(bytes);
+    zrl::CleanLeadingSpaces(cleaned);
+    for (const std::size_t bufferSize : {std::size_t{1}, 2 + size % 17}) {
+        const zrltest::BytesDescriptor file(bytes);
+        zrl::LineReader reader(file.fd(), "record", bufferSize);
+        std::vector<std::string> read;
+        for (std::string_view line; reader.NextLine(line);)
+            read.emplace_back(line);
+        Require(read == LinesOf(cleaned), "a reader hands out the lines a list holds, cleaned");
+    }
+
     const RunResult first = Convert(input);
     // The cleaned record converts the same way a second time.
     const RunResult second = Convert(input);
-    Require(first.ending == second.ending && first.output == second.output && first.pairs == second.pairs,
-            "converting the cleaned record again gives the same result");
+    Require(first == second, "converting the cleaned record again gives the same result");
+
+    // Streamed through a buffer, whatever its size, the record converts as
+    // the list does, and reading stops where the list's run stopped.
+    for (const std::size_t bufferSize : {2 + size % 13, std::size_t{1} << 20})
+        Require(zrltest::StreamRun(bytes, bufferSize) == first, "the stream converts as the list does");
 
     // A converted record's own output is a record too, of whatever shape.
     if (first.ending == Ending::Converted) {

@@ -9,7 +9,6 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
-#include <span>
 #include <string>
 #include <string_view>
 
@@ -51,9 +50,6 @@ public:
     // Inserts s as line i, moving lines i ... Count()-1 one place down; i may
     // be Count(). Raises EStringListError for any other index.
     void InsertLine(std::int64_t i, std::string_view s);
-
-    // Inserts the lines in their order from position i on, in one move.
-    void InsertLines(std::int64_t i, std::span<const std::string_view> lines) override;
 
     // Removes every line.
     void Clear();

@@ -3,7 +3,6 @@
 // a LineWriter that sends them on to a file as they come.
 
 #include <cstdint>
-#include <span>
 #include <string_view>
 
 namespace zrl {
@@ -17,9 +16,6 @@ public:
 
     // Adds s after the last line.
     virtual void Append(std::string_view s) = 0;
-
-    // Inserts the lines in their order from position i on, in one move.
-    virtual void InsertLines(std::int64_t i, std::span<const std::string_view> lines) = 0;
 
 protected:
     LineOutput() = default;

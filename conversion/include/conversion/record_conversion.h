@@ -3,6 +3,7 @@
 
 #include "conversion/line_list.h"
 #include "conversion/line_output.h"
+#include "conversion/line_source.h"
 #include "conversion/time_stamp.h"
 
 #include <cstdint>
@@ -16,36 +17,27 @@ namespace zrl {
 // The first line of every ZRL 2 record, after its leading spaces.
 inline constexpr std::string_view kXmlDeclaration = R"(<?xml version="1.0" encoding="windows-1250"?>)";
 
-// One conversion of a record: borrows the input list and the outputs of the
-// ZRL 1 lines and the headquarters pairs, and keeps the counters of the run.
-// The outputs are appended to, never emptied; the headquarters lines go in at
-// output position 3, behind the three header lines of an output that was
-// empty when the run began.
+// One conversion of a record: reads its lines once, from the first on, and
+// appends the ZRL 1 lines and the headquarters pairs to their outputs, which
+// it never empties. Only the lines of the headquarters block are kept until
+// the block ends; every other line is done with once read, so that a record
+// streams through. Reading stops at the "</events>" line, or as soon as the
+// record fails a check.
 class RecordConversion {
 public:
+    // Converts the lines input hands out.
+    RecordConversion(LineSource& input, LineOutput& output, LineOutput& hqPairs);
+
+    // Converts the lines of a list. ConvertRecord first cleans every one of
+    // them of its leading spaces, and the list keeps them cleaned.
     RecordConversion(LineList& input, LineOutput& output, LineOutput& hqPairs);
 
-    // Cleans the input lines of leading spaces, checks the four prologue
-    // lines and converts the world line, the headquarters block and the
-    // events. True when converted, false when a prologue check failed.
-    // Raises EStringListError, ERangeError or EConvertError, which end the run
-    // with the lists as they are at that moment.
+    // Checks the four prologue lines and converts the world line, the
+    // headquarters block and the events. True when converted, false when a
+    // prologue check failed. Raises EStringListError, ERangeError or
+    // EConvertError, which end the run with the outputs as they are at that
+    // moment, and whatever the source raises.
     bool ConvertRecord();
-
-    // Cuts the leading spaces of every input line; a line of spaces alone
-    // becomes empty. The first step of ConvertRecord.
-    void CleanLeadingSpaces();
-
-    // False when line's element is not named "world"; else appends the three
-    // header lines and sets hqCount().
-    bool ConvertWorld(std::string_view line);
-
-    // Finds the end of the headquarters block, which cursor() then holds, and
-    // converts its last hqCount() "chq" lines.
-    void ConvertHeadquarters();
-
-    // Converts the event lines from cursor() up to the "</events>" line.
-    void ConvertEvents();
 
     // The 0-based input line at which the last ConvertRecord stopped: the
     // prologue line that failed its check, or the line whose conversion raised
@@ -61,24 +53,39 @@ public:
 
 private:
     bool ConvertChecked();
+    // The next input line; raises EStringListError with its index when the
+    // record has no more.
+    std::string_view ReadLine();
+    // False when line's element is not named "world"; else appends the three
+    // header lines and sets hqCount().
+    bool ConvertWorld(std::string_view line);
+    // Reads the headquarters block up to the first line after it, which it
+    // returns and cursor() then holds, and converts its last hqCount() "chq"
+    // lines.
+    std::string_view ConvertHeadquarters();
+    // Converts the event lines from line, at cursor(), up to "</events>".
+    void ConvertEvents(std::string_view line);
     void ConvertEvent(std::string_view line, std::string_view name);
     // T + "; " + item for every item + ";", in a buffer reused by every line.
     std::string_view ComposeLine(std::string_view stamp, std::span<const std::string_view> items);
     // name + "=" + value, in the same buffer.
     std::string_view ComposePair(std::string_view name, std::string_view value);
 
-    LineList& input_;
+    LineList* cleanedFirst_ = nullptr;
+    std::optional<LineListSource> listSource_;
+    LineSource* input_;
     LineOutput& output_;
     LineOutput& hqPairs_;
     std::int32_t cursor_ = 0;
     std::int32_t hqCount_ = 0;
-    std::int32_t readingLine_ = 0;
+    std::int32_t nextLine_ = 0;    // index of the line ReadLine reads next
+    std::int32_t readingLine_ = 0; // index of the line being converted
     std::optional<std::int32_t> stoppedAt_;
     TimeStamps stamps_;
     std::string composed_; // its size is that of the longest line composed
 };
 
-// One run of RecordConversion on the input and its outputs.
+// One run of RecordConversion on the lines of input and its outputs.
 bool ConvertRecord(LineList& input, LineOutput& output, LineOutput& hqPairs);
 
 } // namespace zrl

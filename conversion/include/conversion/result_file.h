@@ -1,0 +1,63 @@
+#pragma once
+// Where converted lines go, each followed by CR LF: a file, saved so that a
+// failure never loses the file it replaces, or an open descriptor. Nothing
+// reaches either before Commit, and the lines are never held in memory: they
+// go into the save's temporary file as they come, or, for a descriptor, a
+// device or a FIFO, which could not take back what they got, into an unnamed
+// temporary file that is copied on Commit.
+
+#include "conversion/file_save.h"
+#include "conversion/line_output.h"
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+
+namespace zrl {
+
+namespace detail {
+class SpoolFile;
+} // namespace detail
+
+class LineWriter;
+
+class ResultFile final : public LineOutput {
+public:
+    // The file at path, symbolic links followed; watch, when given, is told
+    // of the temporary file and must outlive the result. Raises EFCreateError
+    // quoting path when the file cannot be created.
+    explicit ResultFile(const std::string& path, TemporaryFileWatch* watch = nullptr);
+
+    // The open descriptor fd, which stays open; name is what errors quote.
+    // Raises EFCreateError when the temporary file cannot be created.
+    ResultFile(int fd, std::string name);
+
+    ~ResultFile() override;
+    ResultFile(const ResultFile&) = delete;
+    ResultFile& operator=(const ResultFile&) = delete;
+
+    std::int32_t Count() const override;
+
+    // Adds s after the last line. Raises EFWriteError when a write fails.
+    void Append(std::string_view s) override;
+
+private:
+    friend void CommitTogether(std::span<ResultFile* const> results);
+    // Writes out what is gathered; what was held for a descriptor goes to it.
+    void WriteOut();
+
+    std::string name_;
+    std::optional<FileSave> save_;
+    std::unique_ptr<detail::SpoolFile> spool_;
+    int target_ = -1; // where the lines of the spool go
+    std::unique_ptr<LineWriter> writer_;
+};
+
+// Writes out every result, then puts those saved to files in place together:
+// when one of them cannot take its place, the others keep their old files.
+// Raises EFWriteError quoting the result that failed.
+void CommitTogether(std::span<ResultFile* const> results);
+
+} // namespace zrl

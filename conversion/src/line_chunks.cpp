@@ -1,0 +1,194 @@
+#include "line_chunks.h"
+
+#include "conversion/errors.h"
+#include "line_splitting.h"
+
+#include <algorithm>
+#include <cstring>
+#include <limits>
+#include <system_error>
+
+namespace zrl::detail {
+
+namespace {
+// Chunks under way when reading ahead: one read, one filled, one being filled.
+constexpr std::size_t kChunksAhead = 3;
+} // namespace
+
+LineSplitter::LineSplitter(std::unique_ptr<InputDescriptor> input, std::size_t chunkSize)
+    : input_(std::move(input)), chunkSize_(std::max<std::size_t>(chunkSize, 1))
+{
+}
+
+void LineSplitter::Fill(LineChunk& chunk)
+{
+    chunk.lines.clear();
+    chunk.last = false;
+    chunk.failure = nullptr;
+    try {
+        // Room for the start of a line the chunk before did not end, and
+        // more; a chunk grown for a long line goes back to its size.
+        const std::size_t wanted = std::max(chunkSize_, 2 * carried_.size());
+        if (chunk.capacity < wanted || chunk.capacity > 2 * wanted) {
+            chunk.bytes.reset();
+            chunk.bytes = std::make_unique_for_overwrite<char[]>(wanted);
+            chunk.capacity = wanted;
+        }
+        std::size_t size = carried_.size();
+        std::memcpy(chunk.bytes.get(), carried_.data(), size);
+        carried_.clear();
+        if (carried_.capacity() > chunkSize_)
+            carried_.shrink_to_fit();
+        lineStart_ = 0;
+        scanned_ = size; // the line carried holds no break
+
+        while (chunk.lines.empty()) {
+            if (!Read(chunk, size)) {
+                // The text after the last break is the last line.
+                if (!cuttingSpaces_ || lineStarted_)
+                    chunk.lines.emplace_back(chunk.bytes.get() + lineStart_, size - lineStart_);
+                chunk.last = true;
+                return;
+            }
+            Split(chunk, size);
+        }
+        if (!cuttingSpaces_)
+            carried_.assign(chunk.bytes.get() + lineStart_, size - lineStart_);
+    } catch (...) {
+        chunk.failure = std::current_exception();
+        chunk.last = true;
+        ended_ = true;
+    }
+}
+
+void LineSplitter::Split(LineChunk& chunk, std::size_t size)
+{
+    const char* bytes = chunk.bytes.get();
+    std::size_t at = scanned_;
+    while (at < size) {
+        if (afterCarriageReturn_) {
+            afterCarriageReturn_ = false;
+            if (bytes[at] == '\n') {
+                ++at;
+                continue;
+            }
+        }
+        if (cuttingSpaces_) {
+            const std::size_t spaces = LeadingSpaces({bytes + at, size - at});
+            lineStarted_ = lineStarted_ || spaces > 0;
+            at += spaces;
+            lineStart_ = at;
+            if (at == size)
+                break;
+            cuttingSpaces_ = false;
+        }
+        const char* lineBreak = FindLineBreak(bytes + at, bytes + size);
+        if (lineBreak == bytes + size) {
+            at = size;
+            break;
+        }
+        if (++lines_ > std::numeric_limits<std::int32_t>::max())
+            throw EStringListError("Unable to insert a line");
+        chunk.lines.emplace_back(bytes + lineStart_, static_cast<std::size_t>(lineBreak - (bytes + lineStart_)));
+        afterCarriageReturn_ = *lineBreak == '\r';
+        at = static_cast<std::size_t>(lineBreak - bytes) + 1;
+        cuttingSpaces_ = true;
+        lineStarted_ = false;
+    }
+    scanned_ = at;
+}
+
+bool LineSplitter::Read(LineChunk& chunk, std::size_t& size)
+{
+    if (ended_)
+        return false;
+    // No line ends in the chunk yet: what is not yet split moves to its
+    // front, or the chunk doubles for a line longer than it.
+    if (size == chunk.capacity && lineStart_ > 0) {
+        std::memmove(chunk.bytes.get(), chunk.bytes.get() + lineStart_, size - lineStart_);
+        size -= lineStart_;
+        scanned_ -= lineStart_;
+        lineStart_ = 0;
+    } else if (size == chunk.capacity) {
+        auto grown = std::make_unique_for_overwrite<char[]>(2 * chunk.capacity);
+        std::memcpy(grown.get(), chunk.bytes.get(), size);
+        chunk.bytes = std::move(grown);
+        chunk.capacity *= 2;
+    }
+    char* into = chunk.bytes.get() + size;
+    const std::size_t got = input_->Read(into, chunk.capacity - size);
+    // A NUL byte ends the stream: what follows it is never a line, and a
+    // stream such as /dev/zero may never end.
+    const void* nul = std::memchr(into, '\0', got);
+    const std::size_t added = nul ? static_cast<std::size_t>(static_cast<const char*>(nul) - into) : got;
+    size += added;
+    ended_ = got == 0 || nul;
+    return added > 0;
+}
+
+LineChunks::LineChunks(std::unique_ptr<InputDescriptor> input, std::size_t chunkSize)
+    : splitter_(std::move(input), chunkSize)
+{
+    const std::optional<std::size_t> size = splitter_.Input().SizeLeft();
+    if (!size || *size <= chunkSize)
+        return;
+    chunks_.resize(kChunksAhead);
+    for (LineChunk& chunk : chunks_)
+        empty_.push_back(&chunk);
+    try {
+        thread_ = std::thread([this] { ReadAhead(); });
+    } catch (const std::system_error&) {
+        // Without a thread, the file is read as it is wanted.
+        chunks_.clear();
+        empty_.clear();
+    }
+}
+
+LineChunks::~LineChunks()
+{
+    {
+        const std::lock_guard lock(mutex_);
+        stopping_ = true;
+    }
+    changed_.notify_all();
+    if (thread_.joinable())
+        thread_.join();
+}
+
+LineChunk& LineChunks::Next()
+{
+    if (!thread_.joinable()) {
+        splitter_.Fill(alone_);
+        return alone_;
+    }
+    std::unique_lock lock(mutex_);
+    if (handedOut_) {
+        empty_.push_back(handedOut_);
+        changed_.notify_all();
+    }
+    changed_.wait(lock, [this] { return !filled_.empty(); });
+    handedOut_ = filled_.front();
+    filled_.pop_front();
+    return *handedOut_;
+}
+
+void LineChunks::ReadAhead()
+{
+    std::unique_lock lock(mutex_);
+    for (;;) {
+        changed_.wait(lock, [this] { return stopping_ || !empty_.empty(); });
+        if (stopping_)
+            return;
+        LineChunk* chunk = empty_.back();
+        empty_.pop_back();
+        lock.unlock();
+        splitter_.Fill(*chunk);
+        lock.lock();
+        filled_.push_back(chunk);
+        changed_.notify_all();
+        if (chunk->last)
+            return;
+    }
+}
+
+} // namespace zrl::detail

@@ -1,0 +1,135 @@
+#include "piece_writer.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <system_error>
+
+namespace zrl::detail {
+
+namespace {
+// Pieces under way at most: one being filled, the others written or waiting.
+constexpr std::size_t kMostPieces = 4;
+// How much is written before the disk is told to start on it: in steps much
+// smaller than this, telling it costs more than the final flush saves.
+constexpr off_t kWriteBackStep = 4 << 20;
+} // namespace
+
+PieceWriter::PieceWriter(int fd, bool startWriteBack) : fd_(fd), startWriteBack_(startWriteBack)
+{
+    if (startWriteBack_)
+        startedUpTo_ = writtenUpTo_ = std::max<off_t>(lseek(fd_, 0, SEEK_CUR), 0);
+}
+
+PieceWriter::~PieceWriter()
+{
+    {
+        const std::lock_guard lock(mutex_);
+        stopping_ = true;
+    }
+    changed_.notify_all();
+    if (thread_.joinable())
+        thread_.join();
+}
+
+std::unique_ptr<char[]> PieceWriter::EmptyPiece()
+{
+    const std::lock_guard lock(mutex_);
+    ++pieces_;
+    return std::make_unique_for_overwrite<char[]>(kPieceSize);
+}
+
+std::unique_ptr<char[]> PieceWriter::Take(std::unique_ptr<char[]> piece, std::size_t size)
+{
+    std::unique_lock lock(mutex_);
+    // The thread starts with the first full piece, so that a small file is
+    // written without one.
+    if (!thread_.joinable() && !threadless_) {
+        try {
+            thread_ = std::thread([this] { WriteOnThread(); });
+        } catch (const std::system_error&) {
+            threadless_ = true;
+        }
+    }
+    if (threadless_) {
+        const int error = error_ ? 0 : WriteAll(piece.get(), size);
+        error_ = error_ ? error_ : error;
+        return piece;
+    }
+    toWrite_.push_back({std::move(piece), size});
+    changed_.notify_all();
+    if (empty_.empty() && pieces_ < kMostPieces) {
+        ++pieces_;
+        return std::make_unique_for_overwrite<char[]>(kPieceSize);
+    }
+    changed_.wait(lock, [this] { return !empty_.empty(); });
+    std::unique_ptr<char[]> empty = std::move(empty_.back());
+    empty_.pop_back();
+    return empty;
+}
+
+void PieceWriter::WriteNow(const char* bytes, std::size_t size)
+{
+    Wait();
+    const std::lock_guard lock(mutex_);
+    if (error_ == 0)
+        error_ = WriteAll(bytes, size);
+}
+
+void PieceWriter::Wait()
+{
+    std::unique_lock lock(mutex_);
+    changed_.wait(lock, [this] { return toWrite_.empty() && !writing_; });
+}
+
+int PieceWriter::Error()
+{
+    const std::lock_guard lock(mutex_);
+    return error_;
+}
+
+void PieceWriter::WriteOnThread()
+{
+    std::unique_lock lock(mutex_);
+    for (;;) {
+        changed_.wait(lock, [this] { return stopping_ || !toWrite_.empty(); });
+        if (stopping_)
+            return;
+        Piece piece = std::move(toWrite_.front());
+        toWrite_.pop_front();
+        writing_ = true;
+        const bool failedBefore = error_ != 0;
+        lock.unlock();
+        const int error = failedBefore ? 0 : WriteAll(piece.bytes.get(), piece.size);
+        lock.lock();
+        error_ = error_ ? error_ : error;
+        empty_.push_back(std::move(piece.bytes));
+        writing_ = false;
+        changed_.notify_all();
+    }
+}
+
+int PieceWriter::WriteAll(const char* bytes, std::size_t size)
+{
+    while (size > 0) {
+        const ssize_t written = write(fd_, bytes, size);
+        if (written < 0) {
+            if (errno == EINTR)
+                continue;
+            return errno;
+        }
+        bytes += written;
+        size -= static_cast<std::size_t>(written);
+        writtenUpTo_ += written;
+    }
+    // The disk starts on what is written while the conversion goes on.
+    if (startWriteBack_ && writtenUpTo_ - startedUpTo_ >= kWriteBackStep) {
+        sync_file_range(fd_, startedUpTo_, writtenUpTo_ - startedUpTo_, SYNC_FILE_RANGE_WRITE);
+        startedUpTo_ = writtenUpTo_;
+    }
+    return 0;
+}
+
+} // namespace zrl::detail

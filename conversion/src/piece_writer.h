@@ -1,0 +1,73 @@
+#pragma once
+// Writes a file in large pieces on a thread of its own, beside the work that
+// fills them, in the order they come. Where no thread can be started, each
+// piece is written at once instead.
+
+#include <sys/types.h>
+
+#include <condition_variable>
+#include <cstddef>
+#include <deque>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+namespace zrl::detail {
+
+class PieceWriter {
+public:
+    static constexpr std::size_t kPieceSize = 256 << 10;
+
+    // Writes to fd, which stays open. With startWriteBack, the disk is told
+    // to start on what is written every few megabytes, so that the flush
+    // which ends a save waits for little.
+    PieceWriter(int fd, bool startWriteBack);
+    // Stops the thread; pieces not yet written are let go.
+    ~PieceWriter();
+    PieceWriter(const PieceWriter&) = delete;
+    PieceWriter& operator=(const PieceWriter&) = delete;
+
+    // An empty piece of kPieceSize bytes to fill.
+    std::unique_ptr<char[]> EmptyPiece();
+
+    // Takes a piece with size bytes filled and gives back an empty one.
+    std::unique_ptr<char[]> Take(std::unique_ptr<char[]> piece, std::size_t size);
+
+    // Writes bytes on this thread, after every piece taken before.
+    void WriteNow(const char* bytes, std::size_t size);
+
+    // Waits until everything taken is written.
+    void Wait();
+
+    // The errno of the first write that failed; 0 while every write went.
+    int Error();
+
+private:
+    struct Piece {
+        std::unique_ptr<char[]> bytes;
+        std::size_t size;
+    };
+
+    void WriteOnThread();
+    // Writes what it is given where the file stands; the errno of a failure.
+    int WriteAll(const char* bytes, std::size_t size);
+
+    int fd_;
+    bool startWriteBack_;
+    off_t writtenUpTo_ = 0; // where the file stands
+    off_t startedUpTo_ = 0; // how far the disk was told to start on it
+
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    std::deque<Piece> toWrite_;
+    std::vector<std::unique_ptr<char[]>> empty_;
+    std::size_t pieces_ = 0; // made so far, filled or not
+    bool writing_ = false;
+    bool stopping_ = false;
+    bool threadless_ = false; // no thread could be started
+    int error_ = 0;
+    std::thread thread_;
+};
+
+} // namespace zrl::detail

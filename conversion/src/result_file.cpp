@@ -1,0 +1,67 @@
+#include "conversion/result_file.h"
+
+#include "conversion/line_writer.h"
+#include "spool_file.h"
+
+#include <vector>
+
+namespace zrl {
+
+ResultFile::ResultFile(const std::string& path, TemporaryFileWatch* watch) : name_(path)
+{
+    save_.emplace(path, watch);
+    if (save_->TemporaryPath().empty()) {
+        spool_ = std::make_unique<detail::SpoolFile>();
+        target_ = save_->Descriptor();
+    }
+    if (spool_)
+        writer_ = std::make_unique<LineWriter>(spool_->Descriptor(), spool_->Name());
+    else
+        writer_ = std::make_unique<LineWriter>(save_->Descriptor(), name_, LineWriter::WriteBack::Early);
+}
+
+ResultFile::ResultFile(int fd, std::string name)
+    : name_(std::move(name)), spool_(std::make_unique<detail::SpoolFile>()), target_(fd),
+      writer_(std::make_unique<LineWriter>(spool_->Descriptor(), spool_->Name()))
+{
+}
+
+ResultFile::~ResultFile() = default;
+
+std::int32_t ResultFile::Count() const
+{
+    return writer_->Count();
+}
+
+void ResultFile::Append(std::string_view s)
+{
+    writer_->Append(s);
+}
+
+void ResultFile::WriteOut()
+{
+    writer_->Flush();
+    if (spool_)
+        spool_->CopyTo(target_, name_);
+    if (save_)
+        save_->Flush();
+}
+
+// The files are written whole and flushed before any descriptor gets its
+// lines, so that a file that fails leaves the descriptors without them.
+void CommitTogether(std::span<ResultFile* const> results)
+{
+    std::vector<FileSave*> saves;
+    for (ResultFile* result : results)
+        if (!result->spool_)
+            result->WriteOut();
+    for (ResultFile* result : results)
+        if (result->spool_)
+            result->WriteOut();
+    for (ResultFile* result : results)
+        if (result->save_)
+            saves.push_back(&*result->save_);
+    CommitTogether(saves);
+}
+
+} // namespace zrl
