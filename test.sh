@@ -4,7 +4,9 @@
 # offscreen platform and at an X server of their own, Xvfb with openbox), the
 # checks of an installation and of the Debian package, the library and
 # command-line tests again under AddressSanitizer and
-# UndefinedBehaviorSanitizer, and each fuzzer for about a minute.
+# UndefinedBehaviorSanitizer, each fuzzer for about a minute, and the same
+# tests under ThreadSanitizer, for the threads that read, write and convert
+# side by side.
 set -euo pipefail
 cd "$(dirname "$0")"
 source scripts/packages.sh
@@ -17,7 +19,12 @@ ctest --test-dir build -j 2 --output-on-failure
 scripts/check_install.sh build
 
 CC=clang CXX=clang++ cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DZRLCONV_WINDOW=OFF -DZRLCONV_SANITIZE=ON -DZRLCONV_FUZZ=ON -DCMAKE_COMPILE_WARNING_AS_ERROR=ON
+    -DZRLCONV_WINDOW=OFF -DZRLCONV_SANITIZE=address -DZRLCONV_FUZZ=ON -DCMAKE_COMPILE_WARNING_AS_ERROR=ON
 cmake --build build-sanitize -j 2
 scripts/fuzz.sh build-sanitize "${FUZZ_SECONDS:-60}"
 ctest --test-dir build-sanitize -j 2 --output-on-failure
+
+CC=clang CXX=clang++ cmake -S . -B build-thread-sanitize -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DZRLCONV_WINDOW=OFF -DZRLCONV_SANITIZE=thread -DCMAKE_COMPILE_WARNING_AS_ERROR=ON
+cmake --build build-thread-sanitize -j 2
+TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" ctest --test-dir build-thread-sanitize -j 2 --output-on-failure

@@ -31,12 +31,13 @@ std::string Utf16(const std::string& ascii)
     return bytes;
 }
 
-bool UnderAddressSanitizer()
+// The sanitizers reserve more address space than a limit on it leaves.
+bool UnderSanitizer()
 {
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
     return true;
 #elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
     return true;
 #endif
 #endif
@@ -192,8 +193,8 @@ TEST_F(BadInput, RecordCutOffInEveryLine)
 
 TEST_F(BadInput, RecordTooLargeForMemory)
 {
-    if (UnderAddressSanitizer())
-        GTEST_SKIP() << "the address sanitizer needs more address space than the limit leaves";
+    if (UnderSanitizer())
+        GTEST_SKIP() << "the sanitizers need more address space than the limit leaves";
     // The record streams through, but a line is held whole: one of 100 MB
     // does not fit under the limit.
     Put("in.zrl2", std::string(100 << 20, 'x'));
@@ -215,8 +216,8 @@ TEST_F(BadInput, RecordTooLargeForMemory)
 
 TEST_F(BadInput, RecordFromAPipeTooLargeForMemory)
 {
-    if (UnderAddressSanitizer())
-        GTEST_SKIP() << "the address sanitizer needs more address space than the limit leaves";
+    if (UnderSanitizer())
+        GTEST_SKIP() << "the sanitizers need more address space than the limit leaves";
     // A pipe that brings a line longer than the converter may hold: the
     // buffer that reads it grows until it can grow no more.
     const std::string pipe = root_ + "/pipe";
@@ -263,8 +264,8 @@ TEST_F(BadInput, FailureOutsideTheNamedErrorsIsReported)
 
 TEST_F(BadInput, BatchOfRecordsTooLargeToConvertSideBySide)
 {
-    if (UnderAddressSanitizer())
-        GTEST_SKIP() << "the address sanitizer needs more address space than the limit leaves";
+    if (UnderSanitizer())
+        GTEST_SKIP() << "the sanitizers need more address space than the limit leaves";
     // Four records of 67 MB each under a limit that held one of them whole
     // but not four at once: they stream through side by side, and a record
     // that ran out of memory beside the others would be converted again on
