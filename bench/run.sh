@@ -2,9 +2,10 @@
 # Conversion speed and memory, measured against copying the same file.
 # Generates the workloads in a temporary folder, runs zrlconv-cli on each
 # (median of RUNS runs, 5 by default; the headline's runs each paired with
-# a cp of the same file) and prints the figures with their targets; then the
-# phases inside one process and the window next to cp. Not part of test.sh:
-# nothing here passes or fails a build.
+# a cp of the same file) and prints the figures with their targets: speed,
+# peak memory, scaling, pathological inputs and a batch against a floor
+# program; then the phases inside one process and the window next to cp. Not
+# part of test.sh: nothing here passes or fails a build.
 # ZRLCONV_CLI=PATH measures another build of zrlconv-cli, an older one say.
 # bench/run.sh batch measures the batch workload alone.
 set -euo pipefail
@@ -12,7 +13,7 @@ cd "$(dirname "$0")/.."
 source scripts/packages.sh
 ensure_packages "${BUILD_PACKAGES[@]}" time
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZRLCONV_BENCHMARKS=ON >/dev/null
-cmake --build build -j 2 --target zrlconv-cli generate-record median_times phases_bench window_bench >/dev/null
+cmake --build build -j 2 --target zrlconv-cli generate-record median_times phases_bench batch_floor window_bench >/dev/null
 
 runs=${RUNS:-5}
 cli=${ZRLCONV_CLI:-build/cli/zrlconv-cli}
@@ -34,29 +35,41 @@ megabytes() { stat -c %s "$1" | awk '{printf "%.1f", $1/1048576}'; }
 
 generate() { build/bench/generate-record "$@"; }
 
-# 1,000 small records converted by one call with --output-dir, against a
-# shell loop of single calls (timed once: it takes many seconds). Both write
-# into an empty folder, as when a folder of records is first converted; the
-# batch then also replaces the files of its run before, which costs the file
-# system more (the old files are freed, the new ones pushed to disk at once).
+# 1,000 records of about 100 KB converted by one call with --output-dir,
+# against a floor that reads each record and writes the same ZRL 1 bytes to
+# its result with the same flush and rename, by as many threads. Both write
+# into an empty folder, as when a folder of records is first converted.
 batch_workload() {
     local batch="$work/batch"
-    mkdir -p "$batch/in" "$batch/out"
-    generate events 100 >"$batch/record.zrl2"
+    mkdir -p "$batch/in"
+    generate events 700 >"$batch/record.zrl2"
+    "$cli" "$batch/record.zrl2" "$batch/record.zrl1"
     for i in $(seq 1000); do cp "$batch/record.zrl2" "$batch/in/r$i.zrl2"; done
-    local loop='for input in "$1"/in/*.zrl2; do name=${input##*/}; "$2" "$input" "$1/out/${name%.zrl2}.zrl1"; done'
-    local into_empty='out=$(mktemp -d -p "$1") && exec "$2" --output-dir "$out" "$1"/in/*.zrl2'
-    local loop_time batch_time replacing_time
-    loop_time=$(runs=1 median_seconds bash -c "$loop" loop "$batch" "$cli")
-    batch_time=$(median_seconds bash -c "$into_empty" batch "$batch" "$cli")
-    replacing_time=$(median_seconds "$cli" --output-dir "$batch/out" "$batch"/in/*.zrl2)
-    awk -v loop="$loop_time" -v t="$batch_time" -v r="$replacing_time" -v kb="$(stat -c %s "$batch/record.zrl2")" -v load="$(cut -d' ' -f1 /proc/loadavg)" 'BEGIN {
-        printf "batch: 1,000 records of %.0f KB (load average %s)\n", kb / 1024, load
-        printf "  shell loop of single calls, into an empty folder %8.3f s\n", loop
-        printf "  one call, --output-dir, into an empty folder     %8.3f s  %5.1f x faster (target at least 20)\n", t, loop / t
-        printf "  one call, replacing the files of the run before  %8.3f s  %5.1f x faster\n", r, loop / r
+    local threads=$((2 * $(nproc)))
+    local converting='out=$(mktemp -d -p "$1") && exec "$2" --output-dir "$out" "$1"/in/*.zrl2'
+    local floor='out=$(mktemp -d -p "$1") && exec "$2" "$3" "$1/record.zrl1" "$out" "$1"/in/*.zrl2'
+    local times
+    times=$(median_seconds bash -c "$converting" batch "$batch" "$cli" --- \
+        bash -c "$floor" floor "$batch" build/bench/batch_floor "$threads" | paste -sd' ')
+    awk -v times="$times" -v kb="$(stat -c %s "$batch/record.zrl2")" -v threads="$threads" 'BEGIN {
+        split(times, t, " ")
+        printf "batch: 1,000 records of %.0f KB into an empty folder, %d threads\n", kb / 1024, threads
+        printf "  floor: read, write the ZRL 1 bytes, flush, rename  %8.3f s\n", t[2]
+        printf "  zrlconv-cli --output-dir                          %8.3f s  %5.2f x the floor (target at most 1.5)\n", t[1], t[1] / t[2]
     }'
     rm -rf "$batch"
+}
+
+# Peak resident memory of zrlconv-cli in MB: "peak_mb INPUT OUTPUT", or
+# "peak_mb INPUT -" from a pipe into a pipe.
+peak_mb() {
+    local kb
+    if [ "$2" = - ]; then
+        kb=$( { cat "$1" | { /usr/bin/time -f %M "$cli" - || true; } 2>&3 | cat >/dev/null; } 3>&1 | tail -1)
+    else
+        kb=$( { /usr/bin/time -f %M "$cli" "$1" "$2" || true; } 2>&1 >/dev/null | tail -1)
+    fi
+    awk -v kb="$kb" 'BEGIN {printf "%.1f", kb / 1024}'
 }
 
 echo "ZRLConv benchmark, $(date -u +%Y-%m-%d), $(nproc) cores, median of $runs runs"
@@ -70,12 +83,10 @@ headline="$work/events-1m.zrl2"
 generate events 1000000 >"$headline"
 size=$(megabytes "$headline")
 read -r copy_time cli_time < <(paired_with_cp "$headline" "$cli" "$headline" "$work/out.zrl1")
-peak_kb=$( { /usr/bin/time -f %M "$cli" "$headline" "$work/out.zrl1"; } 2>&1 >/dev/null | tail -1)
-awk -v size="$size" -v cp="$copy_time" -v t="$cli_time" -v kb="$peak_kb" 'BEGIN {
+awk -v size="$size" -v cp="$copy_time" -v t="$cli_time" 'BEGIN {
     printf "headline: 1,000,000 events, %.1f MB\n", size
     printf "  cp INPUT COPY           %8.3f s\n", cp
-    printf "  zrlconv-cli INPUT OUT   %8.3f s  %6.1f MB/s  %5.1f x cp (target at most 5, aim 3)\n", t, size / t, t / cp
-    printf "  peak resident memory    %8.1f MB  %5.2f x input (target at most 1.4)\n", kb / 1024, kb / 1024 / size
+    printf "  zrlconv-cli INPUT OUT   %8.3f s  %6.1f MB/s  %5.1f x cp (target at most 3, the flush included)\n", t, size / t, t / cp
 }'
 headline_per_mb=$(awk -v t="$cli_time" -v size="$size" 'BEGIN {printf "%.6f", t / size}')
 echo
@@ -86,7 +97,16 @@ large_time=$(median_seconds "$cli" "$large" "$work/out.zrl1")
 awk -v t="$large_time" -v base="$cli_time" -v size="$(megabytes "$large")" 'BEGIN {
     printf "scaling: 10,000,000 events, %.1f MB: %.3f s, %.1f x the headline (target at most 10.5)\n", size, t, t / base
 }'
-rm -f "$large"
+echo
+
+cut="$work/cut.zrl2"
+head -c 300000000 "$large" >"$cut"
+echo "peak resident memory (target at most 64 MB each, whatever the record's size):"
+printf "  1,000,000 events into a file          %6.1f MB\n" "$(peak_mb "$headline" "$work/out.zrl1")"
+printf "  10,000,000 events into a file         %6.1f MB\n" "$(peak_mb "$large" "$work/out.zrl1")"
+printf "  10,000,000 events, pipe into a pipe   %6.1f MB\n" "$(peak_mb "$large" -)"
+printf "  10,000,000 events cut off at 300 MB   %6.1f MB\n" "$(peak_mb "$cut" "$work/out.zrl1")"
+rm -f "$large" "$cut"
 echo
 
 echo "pathological inputs, time per MB against the headline's $(awk -v p="$headline_per_mb" 'BEGIN {printf "%.2f", p * 1000}') ms/MB (target at most 3 x):"

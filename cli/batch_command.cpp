@@ -26,6 +26,9 @@ namespace {
 
 constexpr std::string_view kKnownSuffixes[] = {".zrl2", ".xml"};
 
+// Heap the batch keeps for its threads' buffers: a few megabytes a thread.
+constexpr int kKeptHeap = 32 << 20;
+
 // DIR/NAME followed by suffix, NAME being the file name of input without a
 // .zrl2 or .xml suffix.
 std::string ResultPath(const std::string& input, const std::string& folder, std::string_view suffix)
@@ -118,8 +121,12 @@ public:
         const HandledSignalsMask blocked(true);
         // The threads share one heap: each would otherwise reserve 64 MB of
         // address space for its own, which under a limit on it (ulimit -v)
-        // leaves a large record no room, not even to be converted alone.
+        // leaves a large record no room, not even to be converted alone. The
+        // buffers of one record are kept in it for the next, instead of being
+        // given back to the system and taken again, zeroed, a record later.
         mallopt(M_ARENA_MAX, 1);
+        mallopt(M_TRIM_THRESHOLD, kKeptHeap);
+        mallopt(M_MMAP_THRESHOLD, kKeptHeap);
         // Two threads a core: a record's save waits for the disk to take
         // it, while another record converts. Each thread saves at most two
         // files at a time.

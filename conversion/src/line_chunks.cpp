@@ -11,12 +11,22 @@
 namespace zrl::detail {
 
 namespace {
+
 // Chunks under way when reading ahead: one read, one filled, one being filled.
 constexpr std::size_t kChunksAhead = 3;
+
+// A file smaller than a chunk takes a chunk of its size, one byte more so
+// that its end is seen at once.
+std::size_t ChunkSizeFor(const InputDescriptor& input, std::size_t chunkSize)
+{
+    const std::optional<std::size_t> size = input.SizeLeft();
+    return size && *size < chunkSize ? *size + 1 : chunkSize;
+}
+
 } // namespace
 
 LineSplitter::LineSplitter(std::unique_ptr<InputDescriptor> input, std::size_t chunkSize)
-    : input_(std::move(input)), chunkSize_(std::max<std::size_t>(chunkSize, 1))
+    : input_(std::move(input)), chunkSize_(std::max<std::size_t>(ChunkSizeFor(*input_, chunkSize), 1))
 {
 }
 
