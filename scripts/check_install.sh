@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs a build into a scratch tree and checks what a user gets there: the
-# files, both programs, the desktop entry, the file type of records and the
-# man pages. Then makes the two Debian
+# files, both programs, the desktop entry, the file type of records, the
+# software centre's entry and the man pages. Then makes the two Debian
 # packages in the build folder and checks their contents, dependencies and
 # lintian's verdict, and lists them.
 #
@@ -12,7 +12,8 @@ build=${1:-build}
 version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")
 work=$(mktemp -d "${TMPDIR:-/tmp}/zrlconv-install-XXXXXX")
 trap 'rm -rf "$work"' EXIT
-prefix=$work/prefix
+root=$work/root
+prefix=$root/usr
 
 fail() {
     echo "check_install: $*" >&2
@@ -34,6 +35,7 @@ window_files=(
     share/doc/zrlconv/copyright
     share/icons/hicolor/scalable/apps/zrlconv.svg
     share/man/man1/zrlconv.1.gz
+    share/metainfo/org.example.zrlconv.metainfo.xml
     share/mime/packages/zrlconv.xml
 )
 
@@ -70,6 +72,23 @@ for record in examples/season.zrl2 "$work/season"; do
     [ "$(file_type "$record")" = application/x-zrl2 ] || fail "$record is taken for $(file_type "$record")"
 done
 [ "$(file_type "$work/order")" != application/x-zrl2 ] || fail "other windows-1250 XML is taken for a record"
+
+# The software centre's entry: valid, pedantically, with its file named
+# after its ID, and composed from the installed tree into a catalog entry
+# that software centres show, with the icon rendered from the SVG.
+metainfo=$prefix/share/metainfo/org.example.zrlconv.metainfo.xml
+validation=$(appstreamcli validate-tree --no-net --pedantic "$root" 2>&1) || fail "appstreamcli: $validation"
+! grep -q '^ *[EWIP]: ' <<<"$validation" || fail "appstreamcli: $validation"
+[ "$(grep -o -m 1 '<release version="[^"]*"' "$metainfo")" = "<release version=\"$version\"" ] ||
+    fail "the newest release in $metainfo is not version $version"
+report=$(appstreamcli compose --no-net --print-report=full --origin=zrlconv --result-root="$work/catalog" "$root" 2>&1) ||
+    fail "appstreamcli compose: $report"
+! grep -q '^ *[EWIP]: ' <<<"$report" || fail "appstreamcli compose: $report"
+catalog=$(zcat "$work/catalog/usr/share/swcatalog/xml/zrlconv.xml.gz")
+grep -q '<id>org.example.zrlconv</id>' <<<"$catalog" || fail "the composed catalog has no ZRLConv: $catalog"
+grep -q '<icon type="cached" width="64" height="64">org.example.zrlconv.png</icon>' <<<"$catalog" &&
+    [ -s "$work/catalog/usr/share/swcatalog/icons/zrlconv/64x64/org.example.zrlconv.png" ] ||
+    fail "the composed catalog has no icon for ZRLConv: $catalog"
 
 # The documents: the changelog names the project's version; the
 # machine-readable copyright holds the licence's text.
@@ -129,7 +148,7 @@ for package in fonts-wine qt6-translations-l10n libqt6svg6; do
     ! relation zrlconv Depends | grep -q "^$package\b" || fail "zrlconv depends on $package, which it runs without"
 done
 
-echo "check_install: installed files, programs, desktop entry, file type and man pages are right"
+echo "check_install: installed files, programs, desktop entry, file type, software centre entry and man pages are right"
 for package in zrlconv-cli zrlconv; do
     deb=$build/${package}_${version}_$architecture.deb
     echo "$deb:"
