@@ -18,8 +18,10 @@ ensure_packages() {
 BUILD_PACKAGES=(g++ make cmake libgtest-dev qt6-base-dev qt6-qpa-plugins fonts-dejavu-core)
 # The sanitizer and fuzzing build.
 SANITIZE_PACKAGES=(clang libclang-rt-dev)
-# Installing and packaging checks: desktop entry, file type, man pages, .deb.
-PACKAGING_PACKAGES=(desktop-file-utils xdg-utils libfile-mimeinfo-perl shared-mime-info man-db groff-base dpkg-dev file)
+# Installing and packaging checks: desktop entry, file type, software centre
+# entry, man pages, the .debs and lintian's verdict on them.
+PACKAGING_PACKAGES=(desktop-file-utils xdg-utils libfile-mimeinfo-perl shared-mime-info appstream appstream-compose
+    man-db groff-base mandoc dpkg-dev file lintian)
 # What the window needs at run time: Tahoma, Qt's Czech texts, its SVG icon.
 WINDOW_PACKAGES=(fonts-wine qt6-translations-l10n libqt6svg6)
 # The window tests at a real X server, and the screenshot.
