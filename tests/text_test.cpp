@@ -74,6 +74,12 @@ TEST(ParseInt, AcceptedForms)
         {"$80000000", -2147483647 - 1},
         {"$000000001", 1}, // leading zeros do not count against the 32 bits
         {" $7FFFFFFF", 2147483647},
+        // Eight to ten digits, as time fields have them, are read eight at a time.
+        {"00000000", 0},
+        {"99999999", 99999999},
+        {"1112735948", 1112735948},
+        {"0000000001", 1},
+        {"12345678", 12345678},
     };
     for (const Case& c : cases)
         EXPECT_EQ(ParseInt(c.text), c.expected) << c.text;
@@ -84,6 +90,9 @@ TEST(ParseInt, RejectedFormsQuoteTheText)
     const std::string_view rejected[] = {
         "42 ", "", " ", "4.2", "2147483648", "-2147483649", "-$1", "+0x1", "$", "0x", "x", "-", "+",
         "$100000000", "0x1G", "1e3", "\t1", "abc", "12a", "--1",
+        // A byte just outside the digits at each of the first eight places.
+        "/1234567", "1/234567", "12:34567", "123:4567", "1234/567", "12345:67", "123456/7", "1234567:",
+        "1234567\x7F", "9999999999", "111273594 ",
     };
     for (std::string_view text : rejected)
         zrltest::ExpectError<EConvertError>([&] { ParseInt(text); },

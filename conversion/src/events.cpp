@@ -6,8 +6,7 @@
 #include "conversion/scanner.h"
 #include "conversion/text.h"
 #include "conversion/time_stamp.h"
-#include "names.h"
-
+#include <algorithm>
 #include <array>
 
 namespace zrl {
@@ -37,10 +36,16 @@ constexpr EventKind kEventKinds[] = {
     {"trb", 4, "trade", 3, {1, 2, 3}},
 };
 
+// Every element name of an event has three letters.
+constexpr std::size_t kElementLength = 3;
+static_assert(std::ranges::all_of(kEventKinds, [](const EventKind& kind) { return kind.element.size() == kElementLength; }));
+
 const EventKind* FindEventKind(std::string_view name)
 {
+    if (name.size() != kElementLength)
+        return nullptr;
     for (const EventKind& kind : kEventKinds)
-        if (detail::SameName(kind.element, name))
+        if (kind.element[0] == name[0] && kind.element[1] == name[1] && kind.element[2] == name[2])
             return &kind;
     return nullptr;
 }

@@ -183,7 +183,10 @@ bool ReadFieldsOfUsualShape(std::string_view line, std::span<std::string_view> f
     for (std::string_view& field : fields) {
         if (p == end || *p != '<')
             return false;
-        const char* childNameEnd = TagNameEnd(p + 1, end);
+        // Children are mostly named by one letter.
+        const char* childNameEnd = end - p > 2 && p[2] == '>' && p[1] != '/' && p[1] != '<' && p[1] != '>'
+                                       ? p + 2
+                                       : TagNameEnd(p + 1, end);
         if (!childNameEnd)
             return false;
         const std::string_view childName(p + 1, static_cast<std::size_t>(childNameEnd - p - 1));
@@ -201,7 +204,11 @@ bool ReadFieldsOfUsualShape(std::string_view line, std::span<std::string_view> f
         field = {content, closing};
         p = tag + tagLength;
     }
-    return FindClosingTag(name, {p, static_cast<std::size_t>(end - p)}) != kNone;
+    // The element's closing tag mostly follows its last child read.
+    const std::string_view rest(p, static_cast<std::size_t>(end - p));
+    if (rest.size() >= name.size() + 3 && rest[0] == '<' && rest[1] == '/' && ClosingTagAt(rest, 0, name))
+        return true;
+    return FindClosingTag(name, rest) != kNone;
 }
 
 } // namespace

@@ -2,6 +2,10 @@
 
 #include "conversion/errors.h"
 
+#include <bit>
+#include <cstring>
+#include <optional>
+
 namespace zrl {
 
 char CharAt(std::string_view s, Position i)
@@ -79,6 +83,45 @@ bool ParseDecimal(std::string_view text, std::int32_t& result)
     return true;
 }
 
+// Eight decimal digits read at once, or nothing when a byte is no digit. The
+// first digit is the lowest byte: every byte must be 0x30 to 0x39 (its high
+// half 3, and still 3 with 6 added to its low half), and then the digits, the
+// pairs and the quads are summed with their weights.
+std::optional<std::uint32_t> EightDigits(const char* text)
+{
+    static_assert(std::endian::native == std::endian::little);
+    std::uint64_t bytes = 0;
+    std::memcpy(&bytes, text, 8);
+    constexpr std::uint64_t kHighHalves = 0xF0F0F0F0F0F0F0F0u;
+    if (((bytes & kHighHalves) | (((bytes + 0x0606060606060606u) & kHighHalves) >> 4)) != 0x3333333333333333u)
+        return std::nullopt;
+    const std::uint64_t values = bytes - 0x3030303030303030u;
+    std::uint64_t sum = (values * 10 + (values >> 8)) & 0x00FF00FF00FF00FFu;
+    sum = (sum * 100 + (sum >> 16)) & 0x0000FFFF0000FFFFu;
+    return static_cast<std::uint32_t>((sum * 10000 + (sum >> 32)) & 0xFFFFFFFFu);
+}
+
+// The usual time field: up to ten decimal digits and nothing else; nothing
+// for anything else, which goes the general way.
+std::optional<std::int32_t> PlainDecimal(std::string_view s)
+{
+    if (s.size() < 8 || s.size() > 10)
+        return std::nullopt;
+    const std::optional<std::uint32_t> first = EightDigits(s.data());
+    if (!first)
+        return std::nullopt;
+    std::uint64_t value = *first;
+    for (std::size_t k = 8; k < s.size(); ++k) {
+        const unsigned digit = static_cast<unsigned>(static_cast<unsigned char>(s[k])) - '0';
+        if (digit > 9)
+            return std::nullopt;
+        value = value * 10 + digit;
+    }
+    if (value > 2147483647u)
+        return std::nullopt;
+    return static_cast<std::int32_t>(value);
+}
+
 bool TryParseInt(std::string_view text, std::int32_t& result)
 {
     while (!text.empty() && text.front() == ' ')
@@ -105,6 +148,8 @@ bool TryParseInt(std::string_view text, std::int32_t& result)
 
 std::int32_t ParseInt(std::string_view s)
 {
+    if (const std::optional<std::int32_t> value = PlainDecimal(s))
+        return *value;
     std::int32_t result = 0;
     if (!TryParseInt(s, result))
         throw EConvertError(s);

@@ -1,6 +1,5 @@
 #include "conversion/time_stamp.h"
 
-#include <cstring>
 
 namespace zrl {
 
@@ -31,6 +30,13 @@ CivilDate CivilFromDays(std::int64_t days)
     return {yearOfEra + era * 400 + (month <= 2 ? 1 : 0), month, day};
 }
 
+// a / b rounded down, for a b above 0.
+std::int64_t FloorDivide(std::int64_t a, std::int64_t b)
+{
+    const std::int64_t quotient = a / b;
+    return quotient * b > a ? quotient - 1 : quotient;
+}
+
 char* WriteDigits(char* out, std::int64_t value, int digits)
 {
     for (int k = digits - 1; k >= 0; --k) {
@@ -49,32 +55,33 @@ TimeStamp TimeStampText(std::int32_t seconds)
 
 TimeStamp TimeStamps::Text(std::int32_t seconds)
 {
+    // "yyyy-dd-mm-" is 11 characters, "hh-mm-" 6 more, then "ss".
+    constexpr std::size_t kTimeAt = 11;
+    constexpr std::size_t kSecondsAt = 17;
     const std::int64_t total = static_cast<std::int64_t>(seconds) + kOffsetSeconds;
-    std::int64_t days = total / kSecondsPerDay;
-    std::int64_t secondOfDay = total % kSecondsPerDay;
-    if (secondOfDay < 0) {
-        secondOfDay += kSecondsPerDay;
-        --days;
-    }
-    if (days != day_) {
-        const CivilDate date = CivilFromDays(days);
-        char* p = WriteDigits(date_, date.year, 4);
+    const std::int64_t minute = FloorDivide(total, 60);
+    const std::int64_t second = total - minute * 60;
+    if (minute != minute_) {
+        const std::int64_t day = FloorDivide(total, kSecondsPerDay);
+        if (day != day_) {
+            const CivilDate date = CivilFromDays(day);
+            char* p = WriteDigits(last_.text, date.year, 4);
+            *p++ = '-';
+            p = WriteDigits(p, date.day, 2);
+            *p++ = '-';
+            p = WriteDigits(p, date.month, 2);
+            *p = '-';
+            day_ = day;
+        }
+        const std::int64_t minuteOfDay = minute - day * (kSecondsPerDay / 60);
+        char* p = WriteDigits(last_.text + kTimeAt, minuteOfDay / 60, 2);
         *p++ = '-';
-        p = WriteDigits(p, date.day, 2);
-        *p++ = '-';
-        p = WriteDigits(p, date.month, 2);
+        p = WriteDigits(p, minuteOfDay % 60, 2);
         *p = '-';
-        day_ = days;
+        minute_ = minute;
     }
-
-    TimeStamp stamp;
-    std::memcpy(stamp.text, date_, sizeof date_);
-    char* p = WriteDigits(stamp.text + sizeof date_, secondOfDay / 3600, 2);
-    *p++ = '-';
-    p = WriteDigits(p, secondOfDay / 60 % 60, 2);
-    *p++ = '-';
-    WriteDigits(p, secondOfDay % 60, 2);
-    return stamp;
+    WriteDigits(last_.text + kSecondsAt, second, 2);
+    return last_;
 }
 
 } // namespace zrl

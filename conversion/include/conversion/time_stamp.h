@@ -19,15 +19,16 @@ struct TimeStamp {
 TimeStamp TimeStampText(std::int32_t seconds);
 
 // Makes the time stamps of one run as TimeStampText does. The events of a
-// record fall on few days, so the date of the last stamp is kept and only
-// worked out anew when the day changes.
+// record follow each other by seconds, so the last stamp is kept: within its
+// minute only the seconds change, within its day only the time.
 class TimeStamps {
 public:
     TimeStamp Text(std::int32_t seconds);
 
 private:
     std::int64_t day_ = std::numeric_limits<std::int64_t>::min();
-    char date_[11] = {}; // "yyyy-dd-mm-" of day_
+    std::int64_t minute_ = std::numeric_limits<std::int64_t>::min(); // of last_
+    TimeStamp last_ = {};
 };
 
 } // namespace zrl
