@@ -302,7 +302,9 @@ TEST_F(WindowAtDisplay, KeysPressedTogetherOpenOneDialog)
     StartWindow({kExamples + "/season.zrl2"});
     Keys("alt+o alt+u alt+k");
     AwaitWindow("Otevřít");
-    std::this_thread::sleep_for(1s); // the later buttons answer their keys after a short flash
+    // The later buttons answer their keys after a short flash: once the
+    // window has nothing left to do, a second dialog would be up.
+    EXPECT_TRUE(GoesIdle(window_, 30));
     EXPECT_TRUE(VisibleWindow("Uložit jako").empty()) << "a second dialog over the first";
     Keys("Escape");
     EXPECT_TRUE(GoesIdle(window_, 30));
