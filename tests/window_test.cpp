@@ -26,11 +26,15 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/resource.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <csignal>
 #include <deque>
 #include <fstream>
 #include <functional>
@@ -144,6 +148,19 @@ protected:
         setrlimit(RLIMIT_AS, &limited);
         work();
         setrlimit(RLIMIT_AS, &saved);
+    }
+
+    // Does work with files limited to bytes, as on a disk that fills up.
+    static void WithFileSizeLimit(rlim_t bytes, const std::function<void()>& work)
+    {
+        rlimit saved {};
+        getrlimit(RLIMIT_FSIZE, &saved);
+        const rlimit limited{bytes, saved.rlim_max};
+        const auto previous = std::signal(SIGXFSZ, SIG_IGN); // a write beyond the limit then fails instead
+        setrlimit(RLIMIT_FSIZE, &limited);
+        work();
+        setrlimit(RLIMIT_FSIZE, &saved);
+        std::signal(SIGXFSZ, previous);
     }
 
     void ExpectState(bool opened)
@@ -373,13 +390,83 @@ TEST_F(Window, FilesThatCannotBeOpenedOrSavedAreReported)
         Click(window_.Button3);
         EXPECT_EQ(window_.messages.back().text, "Cannot create file " + target + ".");
     }
-    window_.saveAnswers.push_back("/dev/full");
-    Click(window_.Button3);
-    EXPECT_EQ(window_.messages.back().text, "Cannot write file /dev/full.");
+    // A disk that fills up: the file may grow by 100 bytes, the lines take 532.
+    window_.saveAnswers.push_back(FilePath("full"));
+    WithFileSizeLimit(100, [&] { Click(window_.Button3); });
+    EXPECT_EQ(window_.messages.back().text, "Cannot write file " + FilePath("full") + ".");
     window_.saveAnswers.push_back(FilePath("saved"));
     Click(window_.Button3);
-    EXPECT_EQ(window_.messages.back().text, "Cannot write file /dev/full.") << "the save to saved went through";
+    EXPECT_EQ(window_.messages.back().text, "Cannot write file " + FilePath("full") + ".") << "the save to saved went through";
+    EXPECT_EQ(Names(), (std::vector<std::string>{"folder", "saved"}));
     EXPECT_EQ(window_.messages.size(), 4u);
+    ExpectState(true);
+}
+
+// A save puts a new file in place of the old one, and writing into a pipe or
+// a device waits for its reader: those targets are refused, and say why.
+TEST_F(Window, SaveRefusesWhatItWouldLoseOrWaitOn)
+{
+    const std::string record = Contents(ZRLCONV_EXAMPLES "/season.zrl2");
+    const std::string converted = Contents(ZRLCONV_EXAMPLES "/season.zrl1");
+    const std::string notes = "<?xml version=\"1.0\"?>\n<notes/>\n";
+    Open(PutFile("open.zrl2", record));
+    Click(window_.Button2);
+    ASSERT_TRUE(window_.messages.empty());
+
+    // A reader waits at the pipe, so that a save into it would go through
+    // instead of holding the test.
+    ASSERT_EQ(mkfifo(Path("pipe").c_str(), 0600), 0);
+    const int reader = open(Path("pipe").c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    const int listening = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    Path("socket").copy(address.sun_path, sizeof address.sun_path - 1);
+    ASSERT_EQ(bind(listening, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+    ASSERT_EQ(link(Path("open.zrl2").c_str(), Path("hard link").c_str()), 0);
+    ASSERT_EQ(symlink("open.zrl2", Path("symbolic link").c_str()), 0);
+    Put("other.zrl2", record);
+    Put("notes.xml", notes);
+    Put("converted before.zrl1", "2005-05-04-23-03-22; old;\r\n");
+    const struct {
+        std::string target;
+        std::string message;               // empty when the lines are saved
+        std::optional<std::string> before; // what a file holds before and, when refused, after
+    } cases[] = {
+        {Path("pipe"), "Do " + Path("pipe") + " neuložím: je to pojmenovaná roura, ne soubor.", {}},
+        {Path("socket"), "Do " + Path("socket") + " neuložím: je to soket, ne soubor.", {}},
+        {"/dev/null", "Do /dev/null neuložím: je to zařízení, ne soubor.", {}},
+        {Path("open.zrl2"), "Soubor " + Path("open.zrl2") + " nepřepíšu: je to otevřený záznam.", record},
+        {Path("hard link"), "Soubor " + Path("hard link") + " nepřepíšu: je to otevřený záznam.", record},
+        {Path("symbolic link"), "Soubor " + Path("symbolic link") + " nepřepíšu: je to otevřený záznam.", record},
+        {Path("other.zrl2"), "Soubor " + Path("other.zrl2") + " nepřepíšu: je to záznam ZRL 2.", record},
+        {Path("notes.xml"), "Soubor " + Path("notes.xml") + " nepřepíšu: obsahuje XML, ne řádky ZRL 1.", notes},
+        {Path("converted before.zrl1"), "", "2005-05-04-23-03-22; old;\r\n"},
+        {Path("new.zrl1"), "", {}},
+    };
+    for (const auto& c : cases) {
+        window_.messages.clear();
+        window_.saveAnswers.push_back(QString::fromStdString(c.target));
+        Click(window_.Button3);
+        if (c.message.empty()) {
+            EXPECT_TRUE(window_.messages.empty()) << c.target;
+            EXPECT_EQ(Contents(c.target), converted) << c.target;
+            continue;
+        }
+        ASSERT_EQ(window_.messages.size(), 1u) << c.target;
+        EXPECT_EQ(window_.messages[0].kind, TFMain::MessageKind::Error) << c.target;
+        EXPECT_EQ(window_.messages[0].caption, "ZRLConv") << c.target;
+        EXPECT_EQ(window_.messages[0].text, QString::fromStdString(c.message));
+        if (c.before) {
+            EXPECT_EQ(Contents(c.target), *c.before) << c.target;
+        }
+    }
+    char written = 0;
+    EXPECT_LT(read(reader, &written, 1), 1) << "nothing went into the pipe";
+    close(reader);
+    close(listening);
+    EXPECT_EQ(Names(), (std::vector<std::string>{"converted before.zrl1", "hard link", "new.zrl1", "notes.xml",
+                                                 "open.zrl2", "other.zrl2", "pipe", "socket", "symbolic link"}))
+        << "no temporary file left behind";
     ExpectState(true);
 }
 

@@ -241,12 +241,14 @@ void TFMain::OpenRecord(const std::string& fileName)
     // Only a file's bytes make a record here: a FIFO would hold the window
     // until something writes to it, a device may never end.
     struct stat status {};
-    if (stat(fileName.c_str(), &status) == 0 && !S_ISREG(status.st_mode) && !S_ISDIR(status.st_mode))
+    const bool known = stat(fileName.c_str(), &status) == 0;
+    if (known && !S_ISREG(status.st_mode) && !S_ISDIR(status.st_mode))
         throw zrl::EFOpenError(fileName, EINVAL);
     {
         const BusyCursor busy;
         logLines_.ReadFromFile(fileName);
     }
+    openRecord_ = known ? std::optional(FileIdentity{status.st_dev, status.st_ino}) : std::nullopt;
     // A new record starts at its top, and the results of the one before do
     // not stand for it: saving now saves nothing of that one.
     log->setCurrentIndex({});
@@ -304,6 +306,7 @@ void TFMain::ConvertRecord()
 
 void TFMain::SaveRecord(const std::string& fileName)
 {
+    CheckSaveTarget(fileName, openRecord_);
     const BusyCursor busy;
     zrlLines_.WriteToFile(fileName);
 }
