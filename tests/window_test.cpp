@@ -14,15 +14,18 @@
 #include <QApplication>
 #include <QFileDialog>
 #include <QFontInfo>
+#include <QHeaderView>
 #include <QLabel>
 #include <QListView>
 #include <QMimeData>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QStyle>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextEdit>
 #include <QTextLayout>
+#include <QTreeView>
 
 #include <gtest/gtest.h>
 
@@ -32,6 +35,7 @@
 #include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
+#include <utime.h>
 
 #include <chrono>
 #include <csignal>
@@ -161,6 +165,31 @@ protected:
         work();
         setrlimit(RLIMIT_FSIZE, &saved);
         std::signal(SIGXFSZ, previous);
+    }
+
+    // The rows of the dialog's detailed view once it lists count files, each
+    // as its cells joined by "|".
+    static QStringList DetailsShown(const QFileDialog& dialog, int count)
+    {
+        const auto* files = dialog.findChild<QTreeView*>("treeView");
+        if (!files || !files->isVisible()) {
+            ADD_FAILURE() << "no detailed view";
+            return {};
+        }
+        QAbstractItemModel* model = files->model();
+        const auto listed = [&] { return model->rowCount(files->rootIndex()) == count; };
+        // Qt lists a folder on a thread of its own.
+        if (!QTest::qWaitFor(listed, 10000))
+            ADD_FAILURE() << model->rowCount(files->rootIndex()) << " files listed, not " << count;
+        QStringList rows;
+        for (int row = 0; row < model->rowCount(files->rootIndex()); ++row) {
+            QStringList cells;
+            for (int column = 0; column < model->columnCount(files->rootIndex()); ++column)
+                cells << model->index(row, column, files->rootIndex()).data().toString();
+            rows << cells.join('|');
+        }
+        rows.sort();
+        return rows;
     }
 
     void ExpectState(bool opened)
@@ -669,6 +698,58 @@ TEST_F(Window, FileDialogsSpeakCzech)
 {
     EXPECT_EQ(window_.dlgOpen->windowTitle(), QString::fromUtf8("Otevřít"));
     EXPECT_EQ(window_.dlgSave->windowTitle(), QString::fromUtf8("Uložit jako"));
+
+    // Sizes, types and dates in Czech, whatever the system's locale.
+    const std::time_t modified = QDateTime(QDate(2026, 12, 12), QTime(10, 30)).toSecsSinceEpoch();
+    const utimbuf times{modified, modified};
+    for (const auto& [name, bytes] : {std::pair{"notes.txt", std::string("hello\n")},
+                                      std::pair{"big.zrl1", std::string(1500000, 'x')},
+                                      std::pair{"notes.xml", "<notes>" + std::string(993, ' ') + "</notes>"}})
+        ASSERT_EQ(utime(Put(name, bytes).c_str(), &times), 0) << name;
+    QFileDialog* dialog = window_.dlgSave;
+    dialog->setDirectory(FilePath(""));
+    dialog->show();
+    const QStringList shown = DetailsShown(*dialog, 3);
+    dialog->hide();
+    EXPECT_EQ(shown, (QStringList{
+                         QString::fromUtf8("big.zrl1|1,43 MiB|neznámý|12.12.26 10:30"),
+                         QString::fromUtf8("notes.txt|6 bajty|prostý textový dokument|12.12.26 10:30"),
+                         QString::fromUtf8("notes.xml|1\u00a0008 bajty|dokument XML|12.12.26 10:30"),
+                     }));
+}
+
+// Each file dialog opens wide enough for its places and the details of its
+// files, none of them cut short.
+TEST_F(Window, FileDialogsOpenLargeEnoughForTheirColumns)
+{
+    Put("a file with a name of some length.txt", std::string(1023, 'x'));
+    Put("huge.zrl2", "");
+    ASSERT_EQ(truncate(Path("huge.zrl2").c_str(), Q_INT64_C(1023) << 30), 0); // sparse: "1 023,00 GiB"
+    for (QFileDialog* dialog : {window_.dlgOpen, window_.dlgSave}) {
+        dialog->setDirectory(FilePath(""));
+        dialog->show();
+        const auto* files = dialog->findChild<QTreeView*>("treeView");
+        const auto* places = dialog->findChild<QListView*>("sidebar");
+        ASSERT_TRUE(files && places);
+        const int margins = 2 * (files->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, files) + 1);
+        const auto fits = [&](const QString& text, int width) {
+            return files->fontMetrics().horizontalAdvance(text) + margins <= width;
+        };
+        const QStringList shown = DetailsShown(*dialog, dialog == window_.dlgOpen ? 1 : 2);
+        for (const QString& row : shown) {
+            const QStringList cells = row.split('|');
+            for (int column = 1; column < cells.size(); ++column)
+                EXPECT_TRUE(fits(cells[column], files->header()->sectionSize(column))) << row.toStdString();
+        }
+        for (int column = 1; column < files->model()->columnCount(); ++column)
+            EXPECT_GE(files->header()->sectionSize(column), files->header()->sectionSizeHint(column))
+                << "the heading of column " << column;
+        EXPECT_LE(files->header()->length(), files->viewport()->width()) << "all the columns";
+        for (int row = 0; row < places->model()->rowCount(); ++row)
+            EXPECT_LE(places->sizeHintForIndex(places->model()->index(row, 0)).width(), places->viewport()->width())
+                << places->model()->index(row, 0).data().toString().toStdString();
+        dialog->hide();
+    }
 }
 
 TEST_F(Window, DroppedFileIsOpened)
@@ -704,7 +785,7 @@ int main(int argc, char** argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
     QApplication::setApplicationName("ZRLConv");
-    InstallCzechTranslation(application);
+    SpeakCzech(application);
     AddTahomaWhereMissing();
     testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();

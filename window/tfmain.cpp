@@ -1,6 +1,7 @@
 #include "tfmain.h"
 
 #include "conversion/errors.h"
+#include "file_dialogs.h"
 
 #include <QApplication>
 #include <QDragEnterEvent>
@@ -185,8 +186,8 @@ void TFMain::BuildComponents()
     dlgSave->setOption(QFileDialog::DontConfirmOverwrite, false);
     dlgSave->setDefaultSuffix(QString());
 
-    dlgOpen->setIconProvider(&fileKinds_);
-    dlgSave->setIconProvider(&fileKinds_);
+    SetUpFileDialog(*dlgOpen, fileKinds_);
+    SetUpFileDialog(*dlgSave, fileKinds_);
 }
 
 // While a dialog or a message box of the window is up, the commands wait:
