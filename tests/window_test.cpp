@@ -10,6 +10,7 @@
 #include "tfmain.h"
 
 #include <QAbstractItemModelTester>
+#include <QAccessible>
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>
 #include <QFileDialog>
@@ -236,6 +237,60 @@ TEST_F(Window, StartState)
     };
     for (std::size_t k = 0; k + 1 < std::size(order); ++k)
         EXPECT_EQ(nextTabStop(order[k]), order[k + 1]) << k;
+}
+
+// The input and output lists take the extra width and share the extra
+// height; the headquarters list takes the extra height beside them and the
+// about text keeps its size below it. The window is never smaller than at start.
+TEST_F(Window, ListsGrowWithTheWindow)
+{
+    EXPECT_EQ(window_.minimumSize(), QSize(599, 377));
+    const struct {
+        QSize asked;
+        QSize size;
+        QRect log, zrl, hq, memo, label2;
+    } cases[] = {
+        // 101 pixels wider and 123 higher: the input list takes 61 of them, the output list 62.
+        {{700, 500}, {700, 500}, {136, 40, 558, 222}, {136, 269, 558, 223}, {8, 40, 121, 244}, {8, 291, 121, 201},
+         {645, 10, 50, 19}},
+        // Made smaller than at start, everything is back in its place.
+        {{300, 200}, {599, 377}, {136, 40, 457, 161}, {136, 208, 457, 161}, {8, 40, 121, 121}, {8, 168, 121, 201},
+         {544, 10, 50, 19}},
+    };
+    for (const auto& c : cases) {
+        window_.resize(c.asked);
+        EXPECT_EQ(window_.size(), c.size);
+        EXPECT_EQ(window_.log->geometry(), c.log) << c.size.width();
+        EXPECT_EQ(window_.zrl->geometry(), c.zrl) << c.size.width();
+        EXPECT_EQ(window_.hq->geometry(), c.hq) << c.size.width();
+        EXPECT_EQ(window_.Memo1->geometry(), c.memo) << c.size.width();
+        EXPECT_EQ(window_.Label2->geometry(), c.label2) << c.size.width();
+        EXPECT_EQ(window_.Label1->geometry().right(), c.label2.left() - 9) << c.size.width();
+        EXPECT_EQ(window_.Button3->geometry(), QRect(168, 8, 75, 25)) << c.size.width();
+    }
+}
+
+// What a screen reader says of the window and its lists: a window, not a
+// pane, and each list by what it shows.
+TEST_F(Window, ScreenReaderNamesEachPart)
+{
+    const struct {
+        QWidget* widget;
+        QAccessible::Role role;
+        QString name;
+    } parts[] = {
+        {&window_, QAccessible::Window, "ZRLConv - Export ZRL 2 do ZRL 1"},
+        {window_.log, QAccessible::List, "Záznam ZRL 2"},
+        {window_.zrl, QAccessible::List, "Řádky ZRL 1"},
+        {window_.hq, QAccessible::List, "Velitelství"},
+        {window_.Memo1, QAccessible::EditableText, "O programu"},
+    };
+    for (const auto& part : parts) {
+        QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(part.widget);
+        ASSERT_NE(accessible, nullptr) << part.name.toStdString();
+        EXPECT_EQ(accessible->role(), part.role) << part.name.toStdString();
+        EXPECT_EQ(accessible->text(QAccessible::Name), part.name);
+    }
 }
 
 TEST_F(Window, OpenConvertAndSaveTheExampleRecord)

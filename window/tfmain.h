@@ -8,7 +8,7 @@
 #include "line_list_model.h"
 #include "save_target.h"
 
-#include <QWidget>
+#include <QMainWindow>
 
 #include <functional>
 #include <optional>
@@ -20,7 +20,7 @@ class QListView;
 class QPushButton;
 class QTextEdit;
 
-class TFMain : public QWidget {
+class TFMain : public QMainWindow {
     Q_OBJECT
 public:
     enum class MessageKind { Plain, Error };
