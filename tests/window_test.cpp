@@ -761,15 +761,18 @@ TEST_F(Window, FileDialogsSpeakCzech)
                                       std::pair{"big.zrl1", std::string(1500000, 'x')},
                                       std::pair{"notes.xml", "<notes>" + std::string(993, ' ') + "</notes>"}})
         ASSERT_EQ(utime(Put(name, bytes).c_str(), &times), 0) << name;
+    ASSERT_EQ(mkdir(Path("records").c_str(), 0755), 0);
+    ASSERT_EQ(utime(Path("records").c_str(), &times), 0);
     QFileDialog* dialog = window_.dlgSave;
     dialog->setDirectory(FilePath(""));
     dialog->show();
-    const QStringList shown = DetailsShown(*dialog, 3);
+    const QStringList shown = DetailsShown(*dialog, 4);
     dialog->hide();
     EXPECT_EQ(shown, (QStringList{
                          QString::fromUtf8("big.zrl1|1,43 MiB|neznámý|12.12.26 10:30"),
                          QString::fromUtf8("notes.txt|6 bajty|prostý textový dokument|12.12.26 10:30"),
                          QString::fromUtf8("notes.xml|1\u00a0008 bajty|dokument XML|12.12.26 10:30"),
+                         QString::fromUtf8("records||složka|12.12.26 10:30"),
                      }));
 }
 
