@@ -22,5 +22,6 @@ SANITIZE_PACKAGES=(clang libclang-rt-dev)
 PACKAGING_PACKAGES=(desktop-file-utils xdg-utils libfile-mimeinfo-perl shared-mime-info man-db groff-base dpkg-dev file)
 # What the window needs at run time: Tahoma, Qt's Czech texts, its SVG icon.
 WINDOW_PACKAGES=(fonts-wine qt6-translations-l10n libqt6svg6)
-# The window tests at a real X server, and the screenshot.
-DISPLAY_TEST_PACKAGES=(xvfb openbox xdotool x11-utils imagemagick)
+# The window tests at a real X server, and the screenshot; what a screen
+# reader finds there, through a D-Bus session and the accessibility bus.
+DISPLAY_TEST_PACKAGES=(xvfb openbox xdotool x11-utils imagemagick dbus-daemon at-spi2-core python3-pyatspi)
