@@ -4,6 +4,7 @@
 #include "record_results.h"
 
 #include "conversion/errors.h"
+#include "conversion/file_contents.h"
 #include "conversion/line_reader.h"
 #include "conversion/record_conversion.h"
 
@@ -43,12 +44,12 @@ std::optional<Outcome> Refusal(const std::string& inputName, const Destination& 
         if (destination->descriptor)
             continue;
         const bool isOutput = destination == &output;
-        switch (ContentsOf(destination->name)) {
-        case Contents::Zrl2Record:
+        switch (zrl::ContentsOf(destination->name)) {
+        case zrl::Contents::Zrl2Record:
             return Refused("not writing over " + destination->name + ": it is a ZRL 2 record", isOutput);
-        case Contents::OtherXml:
+        case zrl::Contents::OtherXml:
             return Refused("not writing over " + destination->name + ": it holds XML, not ZRL 1 lines", isOutput);
-        case Contents::Other:
+        case zrl::Contents::Other:
             break;
         }
     }

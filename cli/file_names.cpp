@@ -1,16 +1,11 @@
 #include "file_names.h"
 
 #include "conversion/file_save.h"
-#include "conversion/record_conversion.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <algorithm>
-#include <cerrno>
 #include <filesystem>
-#include <string_view>
 
 namespace zrlcli {
 
@@ -72,40 +67,6 @@ FileIdentity IdentityOf(const std::string& name, std::optional<int> descriptor)
         std::filesystem::weakly_canonical(std::filesystem::absolute(target.empty() ? name : target, error), error);
     identity.resolved = error ? name : resolved.string();
     return identity;
-}
-
-Contents ContentsOf(const std::string& path)
-{
-    // Never waits for a FIFO's writer: only a regular file is looked into.
-    const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0)
-        return Contents::Other;
-    struct stat status {};
-    char buffer[4096];
-    ssize_t got = 0;
-    if (fstat(fd, &status) == 0 && S_ISREG(status.st_mode)) {
-        do
-            got = read(fd, buffer, sizeof buffer);
-        while (got < 0 && errno == EINTR);
-    }
-    close(fd);
-    const std::string_view start(buffer, got > 0 ? static_cast<std::size_t>(got) : 0);
-
-    // The first line, where reading a record would end it: at CR, LF or NUL.
-    std::string_view line = start.substr(std::min(start.find_first_not_of(' '), start.size()));
-    line = line.substr(0, line.find_first_of(std::string_view("\r\n\0", 3)));
-    if (line == zrl::kXmlDeclaration)
-        return Contents::Zrl2Record;
-    // A byte-order mark, the zero bytes of UTF-16 and blank lines aside.
-    std::string_view rest = start;
-    for (std::string_view mark : {"\xEF\xBB\xBF", "\xFF\xFE", "\xFE\xFF"}) {
-        if (rest.starts_with(mark)) {
-            rest.remove_prefix(mark.size());
-            break;
-        }
-    }
-    const std::size_t first = rest.find_first_not_of(std::string_view(" \t\r\n\0", 5));
-    return first != std::string_view::npos && rest[first] == '<' ? Contents::OtherXml : Contents::Other;
 }
 
 } // namespace zrlcli

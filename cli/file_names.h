@@ -1,6 +1,6 @@
 #pragma once
 // What the file names on the command line refer to: open descriptors, the
-// same file under two names, a ZRL 2 record that must not be written over.
+// same file under two names.
 
 #include <sys/types.h>
 
@@ -31,16 +31,5 @@ struct FileIdentity {
 // The identity of the file behind descriptor, or else of the file name
 // names, following symbolic links as saving does.
 FileIdentity IdentityOf(const std::string& name, std::optional<int> descriptor);
-
-// What a regular file holds, as far as its first bytes tell.
-enum class Contents {
-    Other,      // not XML: ZRL 1 lines, say, or nothing
-    Zrl2Record, // after leading spaces, the line that begins every ZRL 2 record
-    OtherXml,   // after a byte-order mark, blank lines and spaces, a "<": a ZRL 2
-                // record in another encoding, or other XML; ZRL 1 lines never begin so
-};
-
-// What the regular file at path holds; Other for anything else.
-Contents ContentsOf(const std::string& path);
 
 } // namespace zrlcli

@@ -24,5 +24,6 @@ PACKAGING_PACKAGES=(desktop-file-utils xdg-utils libfile-mimeinfo-perl shared-mi
     man-db groff-base mandoc dpkg-dev file lintian)
 # What the window needs at run time: Tahoma, Qt's Czech texts, its SVG icon.
 WINDOW_PACKAGES=(fonts-wine qt6-translations-l10n libqt6svg6)
-# The window tests at a real X server, and the screenshot.
-DISPLAY_TEST_PACKAGES=(xvfb openbox xdotool x11-utils imagemagick)
+# The window tests at a real X server, and the screenshot; what a screen
+# reader finds there, through a D-Bus session and the accessibility bus.
+DISPLAY_TEST_PACKAGES=(xvfb openbox xdotool x11-utils imagemagick dbus-daemon at-spi2-core python3-pyatspi)

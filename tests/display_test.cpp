@@ -2,7 +2,8 @@
 // with the openbox window manager, keys and window sizes sent by xdotool.
 // What the offscreen tests cannot see lives here: the keyboard after a
 // dialog, repaints under a message box, the faces drawn, the time a huge
-// line takes to open. A failing case leaves a screenshot in the build folder.
+// line takes to open, what a screen reader finds at the accessibility bus. A
+// failing case leaves a screenshot in the build folder.
 
 #include "temporary_folder.h"
 
@@ -11,13 +12,16 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/prctl.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <utime.h>
 
 #include <algorithm>
 #include <cctype>
 #include <chrono>
 #include <cstdio>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -160,6 +164,50 @@ struct Opening {
     double growthMegabytes = 0;
 };
 
+const std::string kTitle = "ZRLConv - Export ZRL 2 do ZRL 1";
+
+// Qt at the accessibility bus even where no screen reader has asked for it.
+const std::string kAtTheBus = "QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1";
+
+// An accessible as a screen reader finds it: its role, its name and its place
+// on the screen.
+struct Accessible {
+    int depth = 0;
+    std::string role;
+    std::string name;
+    int x = 0, y = 0, width = 0, height = 0;
+};
+
+// The accessibles of a tree as the helper prints them, a line each.
+std::vector<Accessible> ParseAccessibles(const std::string& printed)
+{
+    std::vector<Accessible> accessibles;
+    std::istringstream lines(printed);
+    std::string line;
+    while (std::getline(lines, line)) {
+        std::istringstream fields(line);
+        Accessible accessible;
+        std::string depth, place;
+        std::getline(fields, depth, '\t');
+        std::getline(fields, accessible.role, '\t');
+        std::getline(fields, accessible.name, '\t');
+        std::getline(fields, place);
+        accessible.depth = std::atoi(depth.c_str());
+        std::istringstream(place) >> accessible.x >> accessible.y >> accessible.width >> accessible.height;
+        accessibles.push_back(accessible);
+    }
+    return accessibles;
+}
+
+// The first accessible with this role and name; none when there is none.
+const Accessible* Find(const std::vector<Accessible>& accessibles, const std::string& role, const std::string& name)
+{
+    const auto found = std::find_if(accessibles.begin(), accessibles.end(), [&](const Accessible& accessible) {
+        return accessible.role == role && accessible.name == name;
+    });
+    return found == accessibles.end() ? nullptr : &*found;
+}
+
 class WindowAtDisplay : public zrltest::TemporaryFolder {
 protected:
     // An X server with a window manager of the case's own. Failing to start
@@ -201,27 +249,113 @@ protected:
             std::cerr << "screenshot: " << shot << "\nwindow output:\n" << zrltest::Contents(root_ + "/window.log");
         }
         Stop(window_);
+        Stop(bus_);
+        unsetenv("DBUS_SESSION_BUS_ADDRESS");
         Stop(openbox_);
         Stop(xvfb_);
         TemporaryFolder::TearDown();
     }
 
-    // Starts zrlconv with args and waits for its main window, which gets the focus.
-    void StartWindow(const std::vector<std::string>& args = {})
+    // A D-Bus session of the case's own, as a desktop has one: asked for the
+    // accessibility bus, it starts at-spi2-core's bus and registry. The
+    // programs started after this join it.
+    void StartSessionBus()
+    {
+        int address[2];
+        ASSERT_EQ(pipe(address), 0);
+        bus_ = Spawn({"dbus-daemon", "--session", "--nofork", "--print-address=" + std::to_string(address[1])}, {},
+                     root_ + "/dbus.log", address[1]);
+        close(address[1]);
+        std::string line;
+        char c;
+        while (read(address[0], &c, 1) == 1 && c != '\n')
+            line += c;
+        close(address[0]);
+        ASSERT_FALSE(line.empty()) << "no D-Bus session:\n" << zrltest::Contents(root_ + "/dbus.log");
+        setenv("DBUS_SESSION_BUS_ADDRESS", line.c_str(), 1);
+    }
+
+    // What a screen reader finds of zrlconv once it shows a window with this
+    // title; zrlconv must have been started with kAtTheBus.
+    std::vector<Accessible> AccessiblesOf(const std::string& title)
+    {
+        return ParseAccessibles(
+            Output(std::string(ZRLCONV_ACCESSIBLE_TREE) + " " + std::to_string(window_) + " '" + title + "'"));
+    }
+
+    // Sizes the main window and waits until the screen reader finds it so;
+    // the accessibles then.
+    std::vector<Accessible> ResizeTo(int width, int height, const std::string& size)
+    {
+        Command("xdotool windowsize --sync " + mainWindow_ + " " + std::to_string(width) + " " +
+                std::to_string(height));
+        std::vector<Accessible> accessibles;
+        const bool sized = WaitFor(
+            [&] {
+                accessibles = AccessiblesOf(kTitle);
+                const Accessible* frame = Find(accessibles, "frame", kTitle);
+                return frame && std::to_string(frame->width) + "x" + std::to_string(frame->height) == size;
+            },
+            30);
+        EXPECT_TRUE(sized) << "never " << size;
+        return accessibles;
+    }
+
+    // Starts zrlconv with args and environment (as Spawn takes it) and waits
+    // for its main window, which gets the focus. Qt keeps what its file
+    // dialogs were last left at in a settings folder of the case's own.
+    void StartWindow(const std::vector<std::string>& args = {}, std::vector<std::string> environment = {})
     {
         std::vector<std::string> command = {ZRLCONV_WINDOW};
         command.insert(command.end(), args.begin(), args.end());
-        window_ = Spawn(command, {}, root_ + "/window.log");
-        mainWindow_ = AwaitWindow("ZRLConv - Export ZRL 2 do ZRL 1");
+        environment.push_back("XDG_CONFIG_HOME=" + root_ + "/config");
+        window_ = Spawn(command, environment, root_ + "/window.log");
+        mainWindow_ = AwaitWindow(kTitle);
+    }
+
+    // Ends zrlconv, as closing its window does.
+    void StopWindow()
+    {
+        Stop(window_);
+        window_ = -1;
+    }
+
+    // The visible windows of zrlconv with this title.
+    std::vector<std::string> VisibleWindows(const std::string& title) const
+    {
+        std::istringstream ids(Output("xdotool search --all --onlyvisible --pid " + std::to_string(window_) +
+                                      " --name '^" + title + "$' 2>/dev/null"));
+        std::vector<std::string> found;
+        for (std::string id; ids >> id;)
+            found.push_back(id);
+        return found;
     }
 
     // The visible window of zrlconv with this title, empty when there is none.
     std::string VisibleWindow(const std::string& title) const
     {
-        std::istringstream ids(Output("xdotool search --all --onlyvisible --pid " + std::to_string(window_) +
-                                      " --name '^" + title + "$' 2>/dev/null"));
+        const std::vector<std::string> found = VisibleWindows(title);
+        return found.empty() ? std::string() : found.front();
+    }
+
+    // Waits for a window with this title besides the one given, and gives it
+    // the keyboard: a question over a dialog of the same title.
+    std::string AwaitWindowBesides(const std::string& title, const std::string& besides)
+    {
         std::string id;
-        ids >> id;
+        WaitFor(
+            [&] {
+                for (const std::string& found : VisibleWindows(title))
+                    if (found != besides)
+                        id = found;
+                return !id.empty() || !WindowRunning();
+            },
+            30);
+        if (id.empty()) {
+            ADD_FAILURE() << "no second window \"" << title << "\"";
+            return id;
+        }
+        Command("xdotool windowfocus --sync " + id);
         return id;
     }
 
@@ -267,13 +401,13 @@ protected:
         opening.seconds = SecondsSince(start);
         EXPECT_TRUE(GoesIdle(window_, 30)) << path;
         opening.growthMegabytes = static_cast<double>(StatusKilobytes(window_, "VmHWM") - before) / 1024;
-        Stop(window_);
-        window_ = -1;
+        StopWindow();
         return opening;
     }
 
     pid_t xvfb_ = -1;
     pid_t openbox_ = -1;
+    pid_t bus_ = -1;
     pid_t window_ = -1;
     std::string mainWindow_;
 };
@@ -302,7 +436,9 @@ TEST_F(WindowAtDisplay, KeysPressedTogetherOpenOneDialog)
     StartWindow({kExamples + "/season.zrl2"});
     Keys("alt+o alt+u alt+k");
     AwaitWindow("Otevřít");
-    std::this_thread::sleep_for(1s); // the later buttons answer their keys after a short flash
+    // The later buttons answer their keys after a short flash: once the
+    // window has nothing left to do, a second dialog would be up.
+    EXPECT_TRUE(GoesIdle(window_, 30));
     EXPECT_TRUE(VisibleWindow("Uložit jako").empty()) << "a second dialog over the first";
     Keys("Escape");
     EXPECT_TRUE(GoesIdle(window_, 30));
@@ -362,7 +498,7 @@ TEST_F(WindowAtDisplay, MessageBoxesShowTheirWholeTextAndCaption)
     // main window reach no window at all, so this one waits for it.
     Keys("Return");
     EXPECT_TRUE(WaitFor([this] { return VisibleWindow("ZRLConv").empty(); }, 30));
-    AwaitWindow("ZRLConv - Export ZRL 2 do ZRL 1");
+    AwaitWindow(kTitle);
     Keys("alt+o");
     AwaitWindow("Otevřít");
     Type(Put("not-a-record.zrl2", "not a record\r\n"));
@@ -415,6 +551,182 @@ TEST_F(WindowAtDisplay, HugeLinesOpenWithinTheBound)
         EXPECT_LE(opening.seconds, bound) << record.name;
         EXPECT_LE(opening.growthMegabytes, growthBound) << record.name;
     }
+}
+
+// Uložit with a name whose file the save would wait on or lose, and Ano
+// pressed when the dialog asks before replacing it: a box says why nothing
+// was saved, the file is as it was, and the window goes on.
+TEST_F(WindowAtDisplay, SaveRefusesAPipeTheOpenRecordAndAnotherRecord)
+{
+    const std::string record = zrltest::Contents(kExamples + "/season.zrl2");
+    Put("open.zrl2", record);
+    Put("other.zrl2", record);
+    ASSERT_EQ(mkfifo(Path("pipe").c_str(), 0600), 0);
+    StartSessionBus();
+    StartWindow({Path("open.zrl2")}, {kAtTheBus});
+    Keys("alt+k");
+    EXPECT_TRUE(GoesIdle(window_, 30)); // converting takes no keys until it ends
+    const struct {
+        const char* name;
+        std::string says;
+    } targets[] = {
+        {"pipe", "Do " + Path("pipe") + " neuložím: je to pojmenovaná roura, ne soubor."},
+        {"open.zrl2", "Soubor " + Path("open.zrl2") + " nepřepíšu: je to otevřený záznam."},
+        {"other.zrl2", "Soubor " + Path("other.zrl2") + " nepřepíšu: je to záznam ZRL 2."},
+    };
+    for (const auto& target : targets) {
+        Keys("alt+u");
+        const std::string dialog = AwaitWindow("Uložit jako");
+        Type(Path(target.name));
+        Keys("Return");
+        AwaitWindowBesides("Uložit jako", dialog); // the file exists: replace it?
+        Keys("alt+a");
+        ASSERT_FALSE(AwaitWindow("ZRLConv").empty()) << target.name << ": no box, the window hangs";
+        EXPECT_NE(Find(AccessiblesOf("ZRLConv"), "label", target.says), nullptr) << target.says;
+        Keys("Return");
+        EXPECT_TRUE(WaitFor([this] { return VisibleWindow("ZRLConv").empty(); }, 30)) << target.name;
+        AwaitWindow(kTitle);
+    }
+    EXPECT_EQ(zrltest::Contents(Path("open.zrl2")), record);
+    EXPECT_EQ(zrltest::Contents(Path("other.zrl2")), record);
+    const int pipe = open(Path("pipe").c_str(), O_RDONLY | O_NONBLOCK);
+    char written = 0;
+    EXPECT_EQ(read(pipe, &written, 1), 0) << "nothing was written into the pipe";
+    close(pipe);
+
+    // The window goes on, and saves elsewhere.
+    Keys("alt+u");
+    AwaitWindow("Uložit jako");
+    Type(Path("season.zrl1"));
+    Keys("Return");
+    const std::string expected = zrltest::Contents(kExamples + "/season.zrl1");
+    EXPECT_TRUE(WaitFor([&] { return zrltest::Contents(Path("season.zrl1")) == expected; }, 30));
+}
+
+// Sizes, dates and types of files in Czech, whichever locale the system
+// has, and every column of the details in view.
+TEST_F(WindowAtDisplay, FileDialogsSpeakCzechWhateverTheLocale)
+{
+    ASSERT_EQ(mkdir(Path("files").c_str(), 0755), 0);
+    std::tm noon{};
+    noon.tm_year = 2026 - 1900;
+    noon.tm_mon = 11;
+    noon.tm_mday = 12;
+    noon.tm_hour = 10;
+    noon.tm_min = 30;
+    noon.tm_isdst = -1;
+    const std::time_t modified = std::mktime(&noon); // local time, as zrlconv shows it
+    const utimbuf times{modified, modified};
+    for (const auto& [name, bytes] : {std::pair{"files/notes.txt", std::string("hello\n")},
+                                      std::pair{"files/big.bin", std::string(1500000, 'x')}})
+        ASSERT_EQ(utime(Put(name, bytes).c_str(), &times), 0) << name;
+
+    StartSessionBus();
+    // The cells a screen reader finds in the dialog's details.
+    const std::vector<std::string> czech = {"1,43 MiB", "6 bajty", "prostý textový dokument", "12.12.26 10:30"};
+    for (const char* locale : {"LANG=C", "LANG=cs_CZ.UTF-8", "LC_ALL=C"}) {
+        StartWindow({kExamples + "/season.zrl2"}, {kAtTheBus, locale});
+        Keys("alt+u");
+        // In the C locale Qt gives the title's UTF-8 bytes as the window's
+        // old-style name, which xdotool reads: the "ž" is matched by bytes.
+        AwaitWindow("Ulo.+it jako");
+        Type(Path("files") + "/");
+        Keys("Return");
+        std::vector<Accessible> dialog;
+        const bool shown = WaitFor(
+            [&] {
+                dialog = AccessiblesOf("Uložit jako");
+                return std::all_of(czech.begin(), czech.end(),
+                                   [&](const std::string& cell) { return Find(dialog, "table cell", cell); });
+            },
+            30);
+        EXPECT_TRUE(shown) << locale;
+        // The last column ends within the view of the files.
+        const Accessible* files = Find(dialog, "tree", "Soubory");
+        const Accessible* lastColumn = Find(dialog, "table column header", "Datum změny");
+        ASSERT_TRUE(files && lastColumn) << locale;
+        EXPECT_LE(lastColumn->x + lastColumn->width, files->x + files->width) << locale;
+        StopWindow();
+    }
+}
+
+// The input and output lists take the extra width and share the extra
+// height, the headquarters list takes the extra height beside them; the
+// window cannot be made smaller than at start, where everything stands in
+// its place.
+TEST_F(WindowAtDisplay, ListsGrowWithTheWindowThatNeverShrinksBelowItsSize)
+{
+    StartSessionBus();
+    StartWindow({kExamples + "/season.zrl2"}, {kAtTheBus});
+    struct Place {
+        std::string role;
+        std::string name;
+        int x, y, width, height; // in the window
+    };
+    const struct {
+        int width, height; // asked for
+        std::string size;  // what the window gets
+        std::vector<Place> places;
+    } sizes[] = {
+        // 201 pixels wider and 223 higher: the input list takes 111 of them, the output list 112.
+        {800, 600, "800x600",
+         {{"list", "Záznam ZRL 2", 136, 40, 658, 272},
+          {"list", "Řádky ZRL 1", 136, 319, 658, 273},
+          {"list", "Velitelství", 8, 40, 121, 344},
+          {"text", "O programu", 8, 391, 121, 201},
+          {"label", "ZRL 1", 745, 10, 50, 19},
+          {"push button", "Uložit", 168, 8, 75, 25}}},
+        {300, 200, "599x377",
+         {{"list", "Záznam ZRL 2", 136, 40, 457, 161},
+          {"list", "Řádky ZRL 1", 136, 208, 457, 161},
+          {"list", "Velitelství", 8, 40, 121, 121},
+          {"text", "O programu", 8, 168, 121, 201},
+          {"label", "ZRL 1", 544, 10, 50, 19},
+          {"push button", "Uložit", 168, 8, 75, 25}}},
+    };
+    for (const auto& size : sizes) {
+        const std::vector<Accessible> accessibles = ResizeTo(size.width, size.height, size.size);
+        const Accessible* frame = Find(accessibles, "frame", kTitle);
+        ASSERT_NE(frame, nullptr);
+        for (const Place& place : size.places) {
+            const Accessible* found = Find(accessibles, place.role, place.name);
+            ASSERT_NE(found, nullptr) << place.name;
+            EXPECT_EQ(std::vector<int>({found->x - frame->x, found->y - frame->y, found->width, found->height}),
+                      std::vector<int>({place.x, place.y, place.width, place.height}))
+                << place.name << " at " << size.size;
+        }
+    }
+}
+
+// A screen reader finds the window as a frame, and each list and the about
+// text by a name that says what it shows.
+TEST_F(WindowAtDisplay, ScreenReaderFindsTheWindowAndNamesItsParts)
+{
+    StartSessionBus();
+    StartWindow({kExamples + "/season.zrl2"}, {kAtTheBus});
+    const std::vector<Accessible> accessibles = AccessiblesOf(kTitle);
+    ASSERT_FALSE(accessibles.empty());
+    EXPECT_EQ(accessibles[0].role, "application");
+    EXPECT_EQ(accessibles[0].name, "ZRLConv");
+    const struct {
+        int depth;
+        const char* role;
+        const char* name;
+    } parts[] = {
+        {1, "frame", "ZRLConv - Export ZRL 2 do ZRL 1"},
+        {3, "list", "Záznam ZRL 2"},
+        {3, "list", "Řádky ZRL 1"},
+        {3, "list", "Velitelství"},
+        {3, "text", "O programu"},
+        {3, "push button", "Otevřít"},
+    };
+    for (const auto& part : parts) {
+        const Accessible* found = Find(accessibles, part.role, part.name);
+        ASSERT_NE(found, nullptr) << part.role << " " << part.name;
+        EXPECT_EQ(found->depth, part.depth) << part.name;
+    }
+    for (const Accessible& accessible : accessibles)
+        EXPECT_FALSE(accessible.role == "list" && accessible.name.empty()) << "a list without a name";
 }
 
 using WindowWithoutDisplay = zrltest::TemporaryFolder;

@@ -5,7 +5,11 @@
 
 #include "cli_runner.h"
 
+#include <sys/stat.h>
+
+#include <cerrno>
 #include <chrono>
+#include <csignal>
 #include <cstring>
 #include <thread>
 
@@ -86,6 +90,24 @@ protected:
         return info.si_code == CLD_STOPPED && HasTemporaryFile(folder, prefix);
     }
 
+    // The writing end of the named pipe at path, opened once child has
+    // opened it to read; -1 when child ended first.
+    static int OpenOnceRead(const std::string& path, pid_t child)
+    {
+        for (;;) {
+            const int fd = open(path.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+            if (fd >= 0) {
+                fcntl(fd, F_SETFL, 0);
+                return fd;
+            }
+            siginfo_t info{};
+            if (errno != ENXIO ||
+                (waitid(P_PID, static_cast<id_t>(child), &info, WEXITED | WNOHANG | WNOWAIT) == 0 && info.si_pid == child))
+                return -1;
+            std::this_thread::sleep_for(100us);
+        }
+    }
+
     static bool HasTemporaryFile(const std::string& folder, const std::string& prefix)
     {
         for (const std::string& name : NamesIn(folder))
@@ -126,13 +148,24 @@ TEST_F(InterruptedSave, SignalsLeaveNoTemporaryFileAndEveryResultWhole)
         EXPECT_GT(inTheSave, 0) << strsignal(signal) << " never came in the middle of a save";
     }
 
-    // Before anything is saved.
+    // Before anything is saved: the record comes through a named pipe that
+    // has given only its first lines, so the program is still reading it
+    // when the signal comes.
     PutOldResults();
-    const pid_t child = Start({"--pairs", "pairs", "big.zrl2", "out"});
-    std::this_thread::sleep_for(20ms);
+    const std::string pipe = Path("coming.zrl2");
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+    const pid_t child = Start({"--pairs", "pairs", "coming.zrl2", "out"});
+    const int writer = OpenOnceRead(pipe, child);
+    ASSERT_GE(writer, 0) << "the program never opened the record";
+    const std::string firstLines = Contents(Path("big.zrl2")).substr(0, 4096); // within the pipe's buffer
+    const auto previous = signal(SIGPIPE, SIG_IGN); // a program gone early fails the check below instead
+    EXPECT_EQ(write(writer, firstLines.data(), firstLines.size()), static_cast<ssize_t>(firstLines.size()));
+    signal(SIGPIPE, previous);
     kill(child, SIGTERM);
+    close(writer);
     EXPECT_EQ(Finish(child).signal, SIGTERM);
-    ExpectOldOrNew(folder_, "terminated at the start");
+    unlink(pipe.c_str());
+    ExpectOldOrNew(folder_, "terminated while reading");
 }
 
 TEST_F(InterruptedSave, SignalEndsABatchWithoutTemporaryFiles)

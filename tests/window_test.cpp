@@ -10,27 +10,36 @@
 #include "tfmain.h"
 
 #include <QAbstractItemModelTester>
+#include <QAccessible>
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>
 #include <QFileDialog>
 #include <QFontInfo>
+#include <QHeaderView>
 #include <QLabel>
 #include <QListView>
 #include <QMimeData>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QStyle>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextEdit>
 #include <QTextLayout>
+#include <QTreeView>
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/resource.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
+#include <utime.h>
 
 #include <chrono>
+#include <csignal>
 #include <deque>
 #include <fstream>
 #include <functional>
@@ -146,6 +155,44 @@ protected:
         setrlimit(RLIMIT_AS, &saved);
     }
 
+    // Does work with files limited to bytes, as on a disk that fills up.
+    static void WithFileSizeLimit(rlim_t bytes, const std::function<void()>& work)
+    {
+        rlimit saved {};
+        getrlimit(RLIMIT_FSIZE, &saved);
+        const rlimit limited{bytes, saved.rlim_max};
+        const auto previous = std::signal(SIGXFSZ, SIG_IGN); // a write beyond the limit then fails instead
+        setrlimit(RLIMIT_FSIZE, &limited);
+        work();
+        setrlimit(RLIMIT_FSIZE, &saved);
+        std::signal(SIGXFSZ, previous);
+    }
+
+    // The rows of the dialog's detailed view once it lists count files, each
+    // as its cells joined by "|".
+    static QStringList DetailsShown(const QFileDialog& dialog, int count)
+    {
+        const auto* files = dialog.findChild<QTreeView*>("treeView");
+        if (!files || !files->isVisible()) {
+            ADD_FAILURE() << "no detailed view";
+            return {};
+        }
+        QAbstractItemModel* model = files->model();
+        const auto listed = [&] { return model->rowCount(files->rootIndex()) == count; };
+        // Qt lists a folder on a thread of its own.
+        if (!QTest::qWaitFor(listed, 10000))
+            ADD_FAILURE() << model->rowCount(files->rootIndex()) << " files listed, not " << count;
+        QStringList rows;
+        for (int row = 0; row < model->rowCount(files->rootIndex()); ++row) {
+            QStringList cells;
+            for (int column = 0; column < model->columnCount(files->rootIndex()); ++column)
+                cells << model->index(row, column, files->rootIndex()).data().toString();
+            rows << cells.join('|');
+        }
+        rows.sort();
+        return rows;
+    }
+
     void ExpectState(bool opened)
     {
         EXPECT_TRUE(window_.Button1->isEnabled());
@@ -190,6 +237,60 @@ TEST_F(Window, StartState)
     };
     for (std::size_t k = 0; k + 1 < std::size(order); ++k)
         EXPECT_EQ(nextTabStop(order[k]), order[k + 1]) << k;
+}
+
+// The input and output lists take the extra width and share the extra
+// height; the headquarters list takes the extra height beside them and the
+// about text keeps its size below it. The window is never smaller than at start.
+TEST_F(Window, ListsGrowWithTheWindow)
+{
+    EXPECT_EQ(window_.minimumSize(), QSize(599, 377));
+    const struct {
+        QSize asked;
+        QSize size;
+        QRect log, zrl, hq, memo, label2;
+    } cases[] = {
+        // 101 pixels wider and 123 higher: the input list takes 61 of them, the output list 62.
+        {{700, 500}, {700, 500}, {136, 40, 558, 222}, {136, 269, 558, 223}, {8, 40, 121, 244}, {8, 291, 121, 201},
+         {645, 10, 50, 19}},
+        // Made smaller than at start, everything is back in its place.
+        {{300, 200}, {599, 377}, {136, 40, 457, 161}, {136, 208, 457, 161}, {8, 40, 121, 121}, {8, 168, 121, 201},
+         {544, 10, 50, 19}},
+    };
+    for (const auto& c : cases) {
+        window_.resize(c.asked);
+        EXPECT_EQ(window_.size(), c.size);
+        EXPECT_EQ(window_.log->geometry(), c.log) << c.size.width();
+        EXPECT_EQ(window_.zrl->geometry(), c.zrl) << c.size.width();
+        EXPECT_EQ(window_.hq->geometry(), c.hq) << c.size.width();
+        EXPECT_EQ(window_.Memo1->geometry(), c.memo) << c.size.width();
+        EXPECT_EQ(window_.Label2->geometry(), c.label2) << c.size.width();
+        EXPECT_EQ(window_.Label1->geometry().right(), c.label2.left() - 9) << c.size.width();
+        EXPECT_EQ(window_.Button3->geometry(), QRect(168, 8, 75, 25)) << c.size.width();
+    }
+}
+
+// What a screen reader says of the window and its lists: a window, not a
+// pane, and each list by what it shows.
+TEST_F(Window, ScreenReaderNamesEachPart)
+{
+    const struct {
+        QWidget* widget;
+        QAccessible::Role role;
+        QString name;
+    } parts[] = {
+        {&window_, QAccessible::Window, "ZRLConv - Export ZRL 2 do ZRL 1"},
+        {window_.log, QAccessible::List, "Záznam ZRL 2"},
+        {window_.zrl, QAccessible::List, "Řádky ZRL 1"},
+        {window_.hq, QAccessible::List, "Velitelství"},
+        {window_.Memo1, QAccessible::EditableText, "O programu"},
+    };
+    for (const auto& part : parts) {
+        QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(part.widget);
+        ASSERT_NE(accessible, nullptr) << part.name.toStdString();
+        EXPECT_EQ(accessible->role(), part.role) << part.name.toStdString();
+        EXPECT_EQ(accessible->text(QAccessible::Name), part.name);
+    }
 }
 
 TEST_F(Window, OpenConvertAndSaveTheExampleRecord)
@@ -373,13 +474,83 @@ TEST_F(Window, FilesThatCannotBeOpenedOrSavedAreReported)
         Click(window_.Button3);
         EXPECT_EQ(window_.messages.back().text, "Cannot create file " + target + ".");
     }
-    window_.saveAnswers.push_back("/dev/full");
-    Click(window_.Button3);
-    EXPECT_EQ(window_.messages.back().text, "Cannot write file /dev/full.");
+    // A disk that fills up: the file may grow by 100 bytes, the lines take 532.
+    window_.saveAnswers.push_back(FilePath("full"));
+    WithFileSizeLimit(100, [&] { Click(window_.Button3); });
+    EXPECT_EQ(window_.messages.back().text, "Cannot write file " + FilePath("full") + ".");
     window_.saveAnswers.push_back(FilePath("saved"));
     Click(window_.Button3);
-    EXPECT_EQ(window_.messages.back().text, "Cannot write file /dev/full.") << "the save to saved went through";
+    EXPECT_EQ(window_.messages.back().text, "Cannot write file " + FilePath("full") + ".") << "the save to saved went through";
+    EXPECT_EQ(Names(), (std::vector<std::string>{"folder", "saved"}));
     EXPECT_EQ(window_.messages.size(), 4u);
+    ExpectState(true);
+}
+
+// A save puts a new file in place of the old one, and writing into a pipe or
+// a device waits for its reader: those targets are refused, and say why.
+TEST_F(Window, SaveRefusesWhatItWouldLoseOrWaitOn)
+{
+    const std::string record = Contents(ZRLCONV_EXAMPLES "/season.zrl2");
+    const std::string converted = Contents(ZRLCONV_EXAMPLES "/season.zrl1");
+    const std::string notes = "<?xml version=\"1.0\"?>\n<notes/>\n";
+    Open(PutFile("open.zrl2", record));
+    Click(window_.Button2);
+    ASSERT_TRUE(window_.messages.empty());
+
+    // A reader waits at the pipe, so that a save into it would go through
+    // instead of holding the test.
+    ASSERT_EQ(mkfifo(Path("pipe").c_str(), 0600), 0);
+    const int reader = open(Path("pipe").c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    const int listening = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    Path("socket").copy(address.sun_path, sizeof address.sun_path - 1);
+    ASSERT_EQ(bind(listening, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+    ASSERT_EQ(link(Path("open.zrl2").c_str(), Path("hard link").c_str()), 0);
+    ASSERT_EQ(symlink("open.zrl2", Path("symbolic link").c_str()), 0);
+    Put("other.zrl2", record);
+    Put("notes.xml", notes);
+    Put("converted before.zrl1", "2005-05-04-23-03-22; old;\r\n");
+    const struct {
+        std::string target;
+        std::string message;               // empty when the lines are saved
+        std::optional<std::string> before; // what a file holds before and, when refused, after
+    } cases[] = {
+        {Path("pipe"), "Do " + Path("pipe") + " neuložím: je to pojmenovaná roura, ne soubor.", {}},
+        {Path("socket"), "Do " + Path("socket") + " neuložím: je to soket, ne soubor.", {}},
+        {"/dev/null", "Do /dev/null neuložím: je to zařízení, ne soubor.", {}},
+        {Path("open.zrl2"), "Soubor " + Path("open.zrl2") + " nepřepíšu: je to otevřený záznam.", record},
+        {Path("hard link"), "Soubor " + Path("hard link") + " nepřepíšu: je to otevřený záznam.", record},
+        {Path("symbolic link"), "Soubor " + Path("symbolic link") + " nepřepíšu: je to otevřený záznam.", record},
+        {Path("other.zrl2"), "Soubor " + Path("other.zrl2") + " nepřepíšu: je to záznam ZRL 2.", record},
+        {Path("notes.xml"), "Soubor " + Path("notes.xml") + " nepřepíšu: obsahuje XML, ne řádky ZRL 1.", notes},
+        {Path("converted before.zrl1"), "", "2005-05-04-23-03-22; old;\r\n"},
+        {Path("new.zrl1"), "", {}},
+    };
+    for (const auto& c : cases) {
+        window_.messages.clear();
+        window_.saveAnswers.push_back(QString::fromStdString(c.target));
+        Click(window_.Button3);
+        if (c.message.empty()) {
+            EXPECT_TRUE(window_.messages.empty()) << c.target;
+            EXPECT_EQ(Contents(c.target), converted) << c.target;
+            continue;
+        }
+        ASSERT_EQ(window_.messages.size(), 1u) << c.target;
+        EXPECT_EQ(window_.messages[0].kind, TFMain::MessageKind::Error) << c.target;
+        EXPECT_EQ(window_.messages[0].caption, "ZRLConv") << c.target;
+        EXPECT_EQ(window_.messages[0].text, QString::fromStdString(c.message));
+        if (c.before) {
+            EXPECT_EQ(Contents(c.target), *c.before) << c.target;
+        }
+    }
+    char written = 0;
+    EXPECT_LT(read(reader, &written, 1), 1) << "nothing went into the pipe";
+    close(reader);
+    close(listening);
+    EXPECT_EQ(Names(), (std::vector<std::string>{"converted before.zrl1", "hard link", "new.zrl1", "notes.xml",
+                                                 "open.zrl2", "other.zrl2", "pipe", "socket", "symbolic link"}))
+        << "no temporary file left behind";
     ExpectState(true);
 }
 
@@ -582,6 +753,61 @@ TEST_F(Window, FileDialogsSpeakCzech)
 {
     EXPECT_EQ(window_.dlgOpen->windowTitle(), QString::fromUtf8("Otevřít"));
     EXPECT_EQ(window_.dlgSave->windowTitle(), QString::fromUtf8("Uložit jako"));
+
+    // Sizes, types and dates in Czech, whatever the system's locale.
+    const std::time_t modified = QDateTime(QDate(2026, 12, 12), QTime(10, 30)).toSecsSinceEpoch();
+    const utimbuf times{modified, modified};
+    for (const auto& [name, bytes] : {std::pair{"notes.txt", std::string("hello\n")},
+                                      std::pair{"big.zrl1", std::string(1500000, 'x')},
+                                      std::pair{"notes.xml", "<notes>" + std::string(993, ' ') + "</notes>"}})
+        ASSERT_EQ(utime(Put(name, bytes).c_str(), &times), 0) << name;
+    ASSERT_EQ(mkdir(Path("records").c_str(), 0755), 0);
+    ASSERT_EQ(utime(Path("records").c_str(), &times), 0);
+    QFileDialog* dialog = window_.dlgSave;
+    dialog->setDirectory(FilePath(""));
+    dialog->show();
+    const QStringList shown = DetailsShown(*dialog, 4);
+    dialog->hide();
+    EXPECT_EQ(shown, (QStringList{
+                         QString::fromUtf8("big.zrl1|1,43 MiB|neznámý|12.12.26 10:30"),
+                         QString::fromUtf8("notes.txt|6 bajty|prostý textový dokument|12.12.26 10:30"),
+                         QString::fromUtf8("notes.xml|1\u00a0008 bajty|dokument XML|12.12.26 10:30"),
+                         QString::fromUtf8("records||složka|12.12.26 10:30"),
+                     }));
+}
+
+// Each file dialog opens wide enough for its places and the details of its
+// files, none of them cut short.
+TEST_F(Window, FileDialogsOpenLargeEnoughForTheirColumns)
+{
+    Put("a file with a name of some length.txt", std::string(1023, 'x'));
+    Put("huge.zrl2", "");
+    ASSERT_EQ(truncate(Path("huge.zrl2").c_str(), Q_INT64_C(1023) << 30), 0); // sparse: "1 023,00 GiB"
+    for (QFileDialog* dialog : {window_.dlgOpen, window_.dlgSave}) {
+        dialog->setDirectory(FilePath(""));
+        dialog->show();
+        const auto* files = dialog->findChild<QTreeView*>("treeView");
+        const auto* places = dialog->findChild<QListView*>("sidebar");
+        ASSERT_TRUE(files && places);
+        const int margins = 2 * (files->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, files) + 1);
+        const auto fits = [&](const QString& text, int width) {
+            return files->fontMetrics().horizontalAdvance(text) + margins <= width;
+        };
+        const QStringList shown = DetailsShown(*dialog, dialog == window_.dlgOpen ? 1 : 2);
+        for (const QString& row : shown) {
+            const QStringList cells = row.split('|');
+            for (int column = 1; column < cells.size(); ++column)
+                EXPECT_TRUE(fits(cells[column], files->header()->sectionSize(column))) << row.toStdString();
+        }
+        for (int column = 1; column < files->model()->columnCount(); ++column)
+            EXPECT_GE(files->header()->sectionSize(column), files->header()->sectionSizeHint(column))
+                << "the heading of column " << column;
+        EXPECT_LE(files->header()->length(), files->viewport()->width()) << "all the columns";
+        for (int row = 0; row < places->model()->rowCount(); ++row)
+            EXPECT_LE(places->sizeHintForIndex(places->model()->index(row, 0)).width(), places->viewport()->width())
+                << places->model()->index(row, 0).data().toString().toStdString();
+        dialog->hide();
+    }
 }
 
 TEST_F(Window, DroppedFileIsOpened)
@@ -617,7 +843,7 @@ int main(int argc, char** argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
     QApplication::setApplicationName("ZRLConv");
-    InstallCzechTranslation(application);
+    SpeakCzech(application);
     AddTahomaWhereMissing();
     testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();

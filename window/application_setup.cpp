@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QFontDatabase>
 #include <QLibraryInfo>
+#include <QLocale>
 #include <QTranslator>
 
 namespace {
@@ -16,8 +17,9 @@ const char* const kTahomaFiles[] = {
 
 } // namespace
 
-void InstallCzechTranslation(QApplication& application)
+void SpeakCzech(QApplication& application)
 {
+    QLocale::setDefault(QLocale(QLocale::Czech, QLocale::Czechia));
     auto* translator = new QTranslator(&application);
     if (translator->load(QStringLiteral("qtbase_cs"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         QApplication::installTranslator(translator);

@@ -4,9 +4,10 @@
 
 class QApplication;
 
-// Qt's own texts (file dialogs, message-box buttons) in Czech, whatever the
-// locale, when Qt's Czech translation is installed.
-void InstallCzechTranslation(QApplication& application);
+// Czech whatever the system's locale: Qt's own texts (file dialogs,
+// message-box buttons) when Qt's Czech translation is installed, and numbers,
+// dates and the names of file types in the application's locale.
+void SpeakCzech(QApplication& application);
 
 // Makes Tahoma, regular and bold, available to the window: from the system
 // when it has the face, otherwise from Debian's fonts-wine folder.

@@ -131,7 +131,7 @@ int main(int argc, char** argv)
     // reported instead of ending the program.
     std::signal(SIGXFSZ, SIG_IGN);
 
-    InstallCzechTranslation(application);
+    SpeakCzech(application);
     AddTahomaWhereMissing();
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/zrlconv.svg")));
     try {

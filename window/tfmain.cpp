@@ -1,6 +1,8 @@
 #include "tfmain.h"
 
+#include "anchored_layout.h"
 #include "conversion/errors.h"
+#include "file_dialogs.h"
 
 #include <QApplication>
 #include <QDragEnterEvent>
@@ -26,6 +28,9 @@ namespace {
 
 // Message boxes are never narrower than this, so that their caption shows.
 constexpr int kMessageMinimumWidth = 220;
+
+// The window's client area at its smallest, which is its size at start.
+constexpr QSize kSmallest(599, 377);
 
 const char* const kStatusText = "Verze výstupního souboru:";
 const char* const kConvertingText = "Konvertuji do...";
@@ -90,12 +95,13 @@ public:
 
 } // namespace
 
-TFMain::TFMain(QWidget* parent) : QWidget(parent)
+TFMain::TFMain(QWidget* parent) : QMainWindow(parent)
 {
     setObjectName(QStringLiteral("FMain"));
     setWindowTitle(QStringLiteral("ZRLConv - Export ZRL 2 do ZRL 1"));
     setFont(TahomaFont(11, false));
-    setGeometry(192, 110, 599, 377);
+    setCentralWidget(new QWidget(this));
+    setGeometry(192, 110, kSmallest.width(), kSmallest.height());
     setAcceptDrops(true);
     BuildComponents();
 
@@ -111,34 +117,43 @@ TFMain::~TFMain()
     delete dlgSave;
 }
 
+// Each component stands at its place while the window has its smallest size;
+// a larger window gives its extra width to the input and output lists, and
+// its extra height to them in halves and to the headquarters list.
 void TFMain::BuildComponents()
 {
-    Label1 = new QLabel(QString::fromUtf8(kStatusText), this);
+    using Share = AnchoredLayout::Share;
+    QWidget* components = centralWidget();
+    auto* layout = new AnchoredLayout(components, kSmallest);
+
+    Label1 = new QLabel(QString::fromUtf8(kStatusText), components);
     Label1->setAlignment(Qt::AlignRight | Qt::AlignTop);
     Label1->setFont(TahomaFont(13, true));
     // Right-aligned against "ZRL 1": a font wider than Tahoma grows it leftwards.
     const int label1Width = std::max(176, Label1->fontMetrics().horizontalAdvance(Label1->text()) + 2);
-    Label1->setGeometry(360 + 176 - label1Width, 12, label1Width, 16);
+    const AnchoredLayout::Edges alongTheRight{.left = Share::Whole, .right = Share::Whole};
+    layout->Add(Label1, {360 + 176 - label1Width, 12, label1Width, 16}, alongTheRight);
 
-    Label2 = new QLabel(QStringLiteral("ZRL 1"), this);
-    Label2->setGeometry(544, 10, 50, 19);
+    Label2 = new QLabel(QStringLiteral("ZRL 1"), components);
     Label2->setFont(TahomaFont(16, true));
+    layout->Add(Label2, {544, 10, 50, 19}, alongTheRight);
 
-    const auto makeList = [this](LineListModel& model, const QRect& where) {
-        auto* view = new LineListView(this);
-        view->setGeometry(where);
+    const auto makeList = [components](LineListModel& model, const char* name) {
+        auto* view = new LineListView(components);
         view->setUniformItemSizes(true);
         view->setModel(&model);
         view->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         view->setEditTriggers(QAbstractItemView::NoEditTriggers);
+        view->setAccessibleName(QString::fromUtf8(name)); // what a screen reader calls it
         return view;
     };
-    log = makeList(logModel_, {136, 40, 457, 161});
+    log = makeList(logModel_, "Záznam ZRL 2");
+    layout->Add(log, {136, 40, 457, 161}, {.right = Share::Whole, .bottom = Share::Half});
 
-    const auto makeButton = [this](const char* text, int left) {
-        auto* button = new QPushButton(QString::fromUtf8(text), this);
+    const auto makeButton = [components, layout](const char* text, int left) {
+        auto* button = new QPushButton(QString::fromUtf8(text), components);
         button->setAutoDefault(true); // Enter presses the button that has the focus, as Space does
-        button->setGeometry(left, 8, 75, 25);
+        layout->Add(button, {left, 8, 75, 25}, {});
         return button;
     };
     Button1 = makeButton("&Otevřít", 8);
@@ -147,11 +162,14 @@ void TFMain::BuildComponents()
     Button2->setEnabled(false);
     Button3->setEnabled(false);
 
-    zrl = makeList(zrlModel_, {136, 208, 457, 161});
-    hq = makeList(hqModel_, {8, 40, 121, 121});
+    zrl = makeList(zrlModel_, "Řádky ZRL 1");
+    layout->Add(zrl, {136, 208, 457, 161}, {.top = Share::Half, .right = Share::Whole, .bottom = Share::Whole});
+    hq = makeList(hqModel_, "Velitelství");
+    layout->Add(hq, {8, 40, 121, 121}, {.bottom = Share::Whole});
 
-    Memo1 = new QTextEdit(this);
-    Memo1->setGeometry(8, 168, 121, 201);
+    Memo1 = new QTextEdit(components);
+    Memo1->setAccessibleName(QStringLiteral("O programu"));
+    layout->Add(Memo1, {8, 168, 121, 201}, {.top = Share::Whole, .bottom = Share::Whole});
     QStringList about;
     for (const char* line : kAboutLines)
         about << QString::fromUtf8(line);
@@ -185,8 +203,8 @@ void TFMain::BuildComponents()
     dlgSave->setOption(QFileDialog::DontConfirmOverwrite, false);
     dlgSave->setDefaultSuffix(QString());
 
-    dlgOpen->setIconProvider(&fileKinds_);
-    dlgSave->setIconProvider(&fileKinds_);
+    SetUpFileDialog(*dlgOpen, fileKinds_);
+    SetUpFileDialog(*dlgSave, fileKinds_);
 }
 
 // While a dialog or a message box of the window is up, the commands wait:
@@ -241,12 +259,14 @@ void TFMain::OpenRecord(const std::string& fileName)
     // Only a file's bytes make a record here: a FIFO would hold the window
     // until something writes to it, a device may never end.
     struct stat status {};
-    if (stat(fileName.c_str(), &status) == 0 && !S_ISREG(status.st_mode) && !S_ISDIR(status.st_mode))
+    const bool known = stat(fileName.c_str(), &status) == 0;
+    if (known && !S_ISREG(status.st_mode) && !S_ISDIR(status.st_mode))
         throw zrl::EFOpenError(fileName, EINVAL);
     {
         const BusyCursor busy;
         logLines_.ReadFromFile(fileName);
     }
+    openRecord_ = known ? std::optional(FileIdentity{status.st_dev, status.st_ino}) : std::nullopt;
     // A new record starts at its top, and the results of the one before do
     // not stand for it: saving now saves nothing of that one.
     log->setCurrentIndex({});
@@ -304,6 +324,7 @@ void TFMain::ConvertRecord()
 
 void TFMain::SaveRecord(const std::string& fileName)
 {
+    CheckSaveTarget(fileName, openRecord_);
     const BusyCursor busy;
     zrlLines_.WriteToFile(fileName);
 }

@@ -6,8 +6,9 @@
 #include "conversion/record_conversion.h"
 #include "file_kinds_by_name.h"
 #include "line_list_model.h"
+#include "save_target.h"
 
-#include <QWidget>
+#include <QMainWindow>
 
 #include <functional>
 #include <optional>
@@ -19,7 +20,7 @@ class QListView;
 class QPushButton;
 class QTextEdit;
 
-class TFMain : public QWidget {
+class TFMain : public QMainWindow {
     Q_OBJECT
 public:
     enum class MessageKind { Plain, Error };
@@ -39,6 +40,7 @@ public:
     // The work of the commands, without the dialogs.
     void OpenRecord(const std::string& fileName);
     void ConvertRecord();
+    // Refuses, with SaveRefused, a target the lines must not go to.
     void SaveRecord(const std::string& fileName);
 
     QLabel* Label1;
@@ -76,6 +78,7 @@ private:
 
     FileKindsByName fileKinds_; // the file dialogs' icons, outliving them
     int dialogsShown_ = 0; // dialogs and message boxes of the window that are up
+    std::optional<FileIdentity> openRecord_; // the file the input list was read from
     zrl::LineList logLines_;
     zrl::LineList zrlLines_;
     zrl::LineList hqLines_;
