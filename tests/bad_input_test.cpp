@@ -245,23 +245,6 @@ TEST_F(BadInput, RecordFromAPipeTooLargeForMemory)
     ExpectOldResults("out of memory reading a pipe");
 }
 
-TEST_F(BadInput, FailureOutsideTheNamedErrorsIsReported)
-{
-    // A code page table that sends windows-1250 to a module that is not
-    // there: the decoder that an error message needs cannot start.
-    mkdir((root_ + "/gconv").c_str(), 0755);
-    std::ofstream(root_ + "/gconv/gconv-modules") << "alias WINDOWS-1250// MISSING//\n"
-                                                     "module INTERNAL MISSING// MISSING-MODULE 1\n"
-                                                     "module MISSING// INTERNAL MISSING-MODULE 1\n";
-    Put("in.zrl2", RecordText("0", Buy("x")));
-    PutOldResults();
-    const CliResult result =
-        Run({"--pairs", "pairs", "in.zrl2", "out"}, {.environment = {"GCONV_PATH=" + root_ + "/gconv"}});
-    EXPECT_EQ(result.status, 2);
-    EXPECT_EQ(result.err, "zrlconv-cli: in.zrl2: The windows-1250 code page is not available.\n");
-    ExpectOldResults("decoder not available");
-}
-
 TEST_F(BadInput, BatchOfRecordsTooLargeToConvertSideBySide)
 {
     if (UnderSanitizer())

@@ -4,16 +4,20 @@
 
 using namespace zrl;
 
-TEST(Windows1250Decoder, DecodesCzechLettersAndMarksUndefinedBytes)
+TEST(Windows1250ToUtf8, DecodesCzechLettersAndMarksUndefinedBytes)
 {
-    const Windows1250Decoder decoder;
-    EXPECT_EQ(decoder.ToUtf8("Plze\xF2 \x8A\xED\x6D\x6F\x6E \xD8\x65\x68\x6F\xF8"), "Plzeň Šímon Řehoř");
-    EXPECT_EQ(decoder.ToUtf8(""), "");
-    // 0x81 has no character in windows-1250.
-    EXPECT_EQ(decoder.ToUtf8("a\x81" "b"), "a\xEF\xBF\xBD" "b");
+    EXPECT_EQ(Windows1250ToUtf8("Plze\xF2 \x8A\xED\x6D\x6F\x6E \xD8\x65\x68\x6F\xF8"), "Plzeň Šímon Řehoř");
+    EXPECT_EQ(Windows1250ToUtf8(""), "");
+    // One, two and three bytes of UTF-8, and the ends of the table.
+    EXPECT_EQ(Windows1250ToUtf8("\x7F\xA0\x80\xFF"), "\x7F\u00A0\u20AC\u02D9");
+    // 0x81, 0x83, 0x88, 0x90 and 0x98 have no character in windows-1250.
+    for (const char* undefined : {"\x81", "\x83", "\x88", "\x90", "\x98"})
+        EXPECT_EQ(Windows1250ToUtf8(std::string("a") + undefined + "b"), "a\xEF\xBF\xBD" "b") << undefined;
+    // Every byte decodes to a character, and the letters of the records' names too.
+    EXPECT_EQ(Windows1250ToUtf8("\x8E\xEF\xE1r \xC8\x65sk\xE9 Bud\xECjovice"), "Žďár České Budějovice");
 }
 
-TEST(Windows1250Decoder, ErrorMessagesAreUtf8)
+TEST(Messages, AreUtf8AndEndAsTheReportEndsThem)
 {
     zrltest::ExpectError<EConvertError>([] { throw EConvertError("\x9Atvrt"); }, "'štvrt' is not a valid integer value");
     EXPECT_EQ(ReportText("Range check error"), "Range check error.");
@@ -25,7 +29,7 @@ TEST(Windows1250Decoder, ErrorMessagesAreUtf8)
     EXPECT_EQ(ReportText("x č"), "x č."); // the last byte of a UTF-8 letter sorts after "."
 }
 
-TEST(Windows1250Decoder, LongMessagesKeepTheirBeginningAndEnd)
+TEST(Messages, LongOnesKeepTheirBeginningAndEnd)
 {
     // A time field of 5 MB quoted whole would hold the error report for minutes.
     const std::string field(5 << 20, 'x');

@@ -47,8 +47,8 @@ QString LineListModel::ShownText(int row) const
 {
     const std::string_view line = lines_.Line(row);
     if (line.size() <= kShownCharacters)
-        return QString::fromStdString(decoder_.ToUtf8(line));
-    return QString::fromStdString(decoder_.ToUtf8(line.substr(0, kShownCharacters))) + QChar(0x2026);
+        return QString::fromStdString(zrl::Windows1250ToUtf8(line));
+    return QString::fromStdString(zrl::Windows1250ToUtf8(line.substr(0, kShownCharacters))) + QChar(0x2026);
 }
 
 // Lines replaced in place keep the view's selection; a list that grew or

@@ -31,5 +31,4 @@ private:
 
     zrl::LineList& lines_;
     int rows_ = 0;
-    zrl::Windows1250Decoder decoder_;
 };

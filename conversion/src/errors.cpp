@@ -12,7 +12,7 @@ EStringListError EStringListError::OutOfBounds(std::int64_t index)
 ERangeError::ERangeError() : Error("Range check error") {}
 
 EConvertError::EConvertError(std::string_view windows1250Text)
-    : Error("'" + Windows1250Decoder().ToUtf8(windows1250Text) + "' is not a valid integer value")
+    : Error("'" + Windows1250ToUtf8(windows1250Text) + "' is not a valid integer value")
 {
 }
 

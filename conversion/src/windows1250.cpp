@@ -1,48 +1,58 @@
 #include "conversion/windows1250.h"
 
-#include <algorithm>
-#include <cerrno>
-#include <stdexcept>
+#include <cstdint>
 
 namespace zrl {
 
 namespace {
-constexpr std::string_view kReplacementCharacter = "\xEF\xBF\xBD";
-}
 
-Windows1250Decoder::Windows1250Decoder() : converter_(iconv_open("UTF-8", "WINDOWS-1250"))
+// The characters of the bytes 0x80 to 0xFF; below them the code page is ASCII.
+constexpr char16_t kUpperHalf[128] = {
+    0x20AC, 0xFFFD, 0x201A, 0xFFFD, 0x201E, 0x2026, 0x2020, 0x2021, // 0x80
+    0xFFFD, 0x2030, 0x0160, 0x2039, 0x015A, 0x0164, 0x017D, 0x0179, // 0x88
+    0xFFFD, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014, // 0x90
+    0xFFFD, 0x2122, 0x0161, 0x203A, 0x015B, 0x0165, 0x017E, 0x017A, // 0x98
+    0x00A0, 0x02C7, 0x02D8, 0x0141, 0x00A4, 0x0104, 0x00A6, 0x00A7, // 0xA0
+    0x00A8, 0x00A9, 0x015E, 0x00AB, 0x00AC, 0x00AD, 0x00AE, 0x017B, // 0xA8
+    0x00B0, 0x00B1, 0x02DB, 0x0142, 0x00B4, 0x00B5, 0x00B6, 0x00B7, // 0xB0
+    0x00B8, 0x0105, 0x015F, 0x00BB, 0x013D, 0x02DD, 0x013E, 0x017C, // 0xB8
+    0x0154, 0x00C1, 0x00C2, 0x0102, 0x00C4, 0x0139, 0x0106, 0x00C7, // 0xC0
+    0x010C, 0x00C9, 0x0118, 0x00CB, 0x011A, 0x00CD, 0x00CE, 0x010E, // 0xC8
+    0x0110, 0x0143, 0x0147, 0x00D3, 0x00D4, 0x0150, 0x00D6, 0x00D7, // 0xD0
+    0x0158, 0x016E, 0x00DA, 0x0170, 0x00DC, 0x00DD, 0x0162, 0x00DF, // 0xD8
+    0x0155, 0x00E1, 0x00E2, 0x0103, 0x00E4, 0x013A, 0x0107, 0x00E7, // 0xE0
+    0x010D, 0x00E9, 0x0119, 0x00EB, 0x011B, 0x00ED, 0x00EE, 0x010F, // 0xE8
+    0x0111, 0x0144, 0x0148, 0x00F3, 0x00F4, 0x0151, 0x00F6, 0x00F7, // 0xF0
+    0x0159, 0x016F, 0x00FA, 0x0171, 0x00FC, 0x00FD, 0x0163, 0x02D9, // 0xF8
+};
+
+void AppendUtf8(std::string& text, char16_t character)
 {
-    if (converter_ == reinterpret_cast<iconv_t>(-1))
-        throw std::runtime_error("The windows-1250 code page is not available");
+    if (character < 0x80) {
+        text += static_cast<char>(character);
+    } else if (character < 0x800) {
+        text += static_cast<char>(0xC0 | (character >> 6));
+        text += static_cast<char>(0x80 | (character & 0x3F));
+    } else {
+        text += static_cast<char>(0xE0 | (character >> 12));
+        text += static_cast<char>(0x80 | ((character >> 6) & 0x3F));
+        text += static_cast<char>(0x80 | (character & 0x3F));
+    }
 }
 
-Windows1250Decoder::~Windows1250Decoder()
-{
-    iconv_close(converter_);
-}
+} // namespace
 
-std::string Windows1250Decoder::ToUtf8(std::string_view windows1250) const
+std::string Windows1250ToUtf8(std::string_view windows1250)
 {
     std::string utf8;
-    // Every windows-1250 character takes at most three UTF-8 bytes.
-    utf8.resize(windows1250.size() * 3);
-    char* in = const_cast<char*>(windows1250.data());
-    std::size_t inLeft = windows1250.size();
-    char* out = utf8.data();
-    std::size_t outLeft = utf8.size();
-    iconv(converter_, nullptr, nullptr, nullptr, nullptr);
-    while (inLeft > 0) {
-        if (iconv(converter_, &in, &inLeft, &out, &outLeft) != static_cast<std::size_t>(-1))
-            break;
-        if (errno != EILSEQ && errno != EINVAL)
-            throw std::runtime_error("Cannot decode windows-1250 text");
-        // A byte without a character in the code page: show it as such and go on.
-        out = std::copy(kReplacementCharacter.begin(), kReplacementCharacter.end(), out);
-        outLeft -= kReplacementCharacter.size();
-        ++in;
-        --inLeft;
+    utf8.reserve(windows1250.size());
+    for (const char byte : windows1250) {
+        const auto code = static_cast<std::uint8_t>(byte);
+        if (code < 0x80)
+            utf8 += byte;
+        else
+            AppendUtf8(utf8, kUpperHalf[code - 0x80]);
     }
-    utf8.resize(utf8.size() - outLeft);
     return utf8;
 }
 
