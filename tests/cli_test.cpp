@@ -237,7 +237,7 @@ TEST_F(Cli, ResultsNeverGoOverWhatTheyWouldLose)
          "a.zrl2"},
     };
     for (const Case& c : cases) {
-        std::system(("rm -rf '" + folder_ + "'/* '" + folder_ + "'/.[!.]*").c_str());
+        zrltest::EmptyFolder(folder_);
         Put("a.zrl2", record);
         for (const auto& [name, contents] : c.before)
             Put(name, contents);

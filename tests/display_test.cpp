@@ -245,8 +245,8 @@ protected:
         if (HasFailure()) {
             const testing::TestInfo* test = testing::UnitTest::GetInstance()->current_test_info();
             const std::string shot = std::string(ZRLCONV_SCREENSHOTS) + "/display_test-" + test->name() + ".png";
-            std::system(("import -window root '" + shot + "'").c_str());
-            std::cerr << "screenshot: " << shot << "\nwindow output:\n" << zrltest::Contents(root_ + "/window.log");
+            const bool taken = std::system(("import -window root '" + shot + "'").c_str()) == 0;
+            std::cerr << (taken ? "screenshot: " : "no screenshot could be taken: ") << shot << "\nwindow output:\n" << zrltest::Contents(root_ + "/window.log");
         }
         Stop(window_);
         Stop(bus_);

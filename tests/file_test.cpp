@@ -199,8 +199,8 @@ TEST_F(Files, SavingFollowsSymbolicLinks)
 {
     mkdir(Path("real").c_str(), 0755);
     Put("real/target", "old");
-    symlink("real/target", Path("link").c_str());
-    symlink("nowhere", Path("dangling").c_str());
+    ASSERT_EQ(symlink("real/target", Path("link").c_str()), 0);
+    ASSERT_EQ(symlink("nowhere", Path("dangling").c_str()), 0);
     LineList list;
     Fill(list, {"new"});
     list.WriteToFile(Path("link"));
@@ -259,7 +259,7 @@ TEST_F(Files, UncommittedSaveLeavesNothingBehind)
 TEST_F(Files, SavesPutInPlaceTogetherAllOrNone)
 {
     for (const bool firstExisted : {true, false}) {
-        std::system(("rm -rf '" + folder_ + "'/*").c_str());
+        zrltest::EmptyFolder(folder_);
         if (firstExisted)
             Put("a", "old a");
         Put("b", "old b");
@@ -287,7 +287,7 @@ TEST_F(Files, SavesPutInPlaceTogetherAllOrNone)
     }
 
     Put("a", "old a");
-    std::system(("rm -rf '" + Path("b") + "'").c_str());
+    zrltest::RemoveAll(Path("b"));
     FileSave a(Path("a"));
     FileSave b(Path("b"));
     ASSERT_EQ(write(a.Descriptor(), "new a", 5), 5);

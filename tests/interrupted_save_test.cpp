@@ -42,7 +42,7 @@ protected:
 
     static void TearDownTestSuite()
     {
-        std::system(("rm -rf '" + large_ + "'").c_str());
+        zrltest::RemoveAll(large_);
     }
 
     void SetUp() override
@@ -178,7 +178,7 @@ TEST_F(InterruptedSave, SignalEndsABatchWithoutTemporaryFiles)
     }
     int inTheSave = 0;
     for (const std::chrono::microseconds delay : {0us, 10000us}) {
-        std::system(("rm -f '" + Path("out") + "'/*").c_str());
+        zrltest::EmptyFolder(Path("out"));
         const pid_t child = Start(args);
         inTheSave += StopInTheSave(child, Path("out"), "", delay);
         kill(child, SIGINT);
@@ -219,7 +219,7 @@ TEST_F(InterruptedSave, PairsThatCannotBePutInPlaceLeaveTheOutputAsItWas)
     for (const bool outputExisted : {true, false}) {
         bool tried = false;
         for (int attempt = 0; attempt < 5 && !tried; ++attempt) {
-            std::system(("rm -rf '" + Path("pairs") + "'").c_str());
+            zrltest::RemoveAll(Path("pairs"));
             PutOldResults();
             if (!outputExisted)
                 unlink(Path("out").c_str());

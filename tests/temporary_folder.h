@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -39,6 +40,20 @@ inline std::vector<std::string> NamesIn(const std::string& folder)
     return names;
 }
 
+// Removes path with whatever it holds; a path that is not there is no error.
+inline void RemoveAll(const std::string& path)
+{
+    std::error_code ignored;
+    std::filesystem::remove_all(path, ignored);
+}
+
+// Removes what folder holds, hidden files included, and keeps the folder.
+inline void EmptyFolder(const std::string& folder)
+{
+    for (const std::string& name : NamesIn(folder))
+        RemoveAll(folder + "/" + name);
+}
+
 class TemporaryFolder : public testing::Test {
 protected:
     // The test's files go to folder_; root_ holds it and whatever a test
@@ -51,7 +66,7 @@ protected:
         folder_ = root_ + "/work";
         ASSERT_EQ(mkdir(folder_.c_str(), 0755), 0);
     }
-    void TearDown() override { std::system(("rm -rf '" + root_ + "'").c_str()); }
+    void TearDown() override { RemoveAll(root_); }
 
     std::string Path(const std::string& name) const { return folder_ + "/" + name; }
 
