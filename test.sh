@@ -13,10 +13,13 @@ source scripts/packages.sh
 ensure_packages "${BUILD_PACKAGES[@]}" "${SANITIZE_PACKAGES[@]}" "${WINDOW_PACKAGES[@]}" \
     "${DISPLAY_TEST_PACKAGES[@]}" "${PACKAGING_PACKAGES[@]}"
 
-cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_COMPILE_WARNING_AS_ERROR=ON -DZRLCONV_BENCHMARKS=ON
-cmake --build build -j 2
-ctest --test-dir build -j 2 --output-on-failure
-scripts/check_install.sh build
+# Each purpose builds in a folder of its own, so that no options carry over
+# from one to another: build-test, build-sanitize, build-thread-sanitize here,
+# build for run.sh and build-bench for bench/run.sh.
+cmake -S . -B build-test -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_COMPILE_WARNING_AS_ERROR=ON -DZRLCONV_BENCHMARKS=ON
+cmake --build build-test -j 2
+ctest --test-dir build-test -j 2 --output-on-failure
+scripts/check_install.sh build-test
 
 CC=clang CXX=clang++ cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DZRLCONV_WINDOW=OFF -DZRLCONV_SANITIZE=address -DZRLCONV_FUZZ=ON -DCMAKE_COMPILE_WARNING_AS_ERROR=ON

@@ -12,28 +12,28 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/packages.sh
 ensure_packages "${BUILD_PACKAGES[@]}" time
-cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZRLCONV_BENCHMARKS=ON >/dev/null
-cmake --build build -j 2 --target zrlconv-cli generate-record median_times phases_bench batch_floor window_bench >/dev/null
+cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZRLCONV_BENCHMARKS=ON -DBUILD_TESTING=OFF >/dev/null
+cmake --build build-bench -j 2 --target zrlconv-cli generate-record median_times phases_bench batch_floor window_bench >/dev/null
 
 runs=${RUNS:-5}
-cli=${ZRLCONV_CLI:-build/cli/zrlconv-cli}
+cli=${ZRLCONV_CLI:-build-bench/cli/zrlconv-cli}
 work=$(mktemp -d "${TMPDIR:-/tmp}/zrlconv-bench-XXXXXX")
 trap 'rm -rf "$work"' EXIT
 
 # Median wall time in seconds of a command run $runs times.
-median_seconds() { build/bench/median_times "$runs" "$@"; }
+median_seconds() { build-bench/bench/median_times "$runs" "$@"; }
 
 # Median wall times of cp INPUT COPY and of a command, run in turns $runs
 # times, so that both meet the same state of the machine: "CP COMMAND".
 paired_with_cp() {
     local input=$1
     shift
-    build/bench/median_times "$runs" cp "$input" "$work/copy" --- "$@" | paste -sd' '
+    build-bench/bench/median_times "$runs" cp "$input" "$work/copy" --- "$@" | paste -sd' '
 }
 
 megabytes() { stat -c %s "$1" | awk '{printf "%.1f", $1/1048576}'; }
 
-generate() { build/bench/generate-record "$@"; }
+generate() { build-bench/bench/generate-record "$@"; }
 
 # 1,000 records of about 100 KB converted by one call with --output-dir,
 # against a floor that reads each record and writes the same ZRL 1 bytes to
@@ -50,7 +50,7 @@ batch_workload() {
     local floor='out=$(mktemp -d -p "$1") && exec "$2" "$3" "$1/record.zrl1" "$out" "$1"/in/*.zrl2'
     local times
     times=$(median_seconds bash -c "$converting" batch "$batch" "$cli" --- \
-        bash -c "$floor" floor "$batch" build/bench/batch_floor "$threads" | paste -sd' ')
+        bash -c "$floor" floor "$batch" build-bench/bench/batch_floor "$threads" | paste -sd' ')
     awk -v times="$times" -v kb="$(stat -c %s "$batch/record.zrl2")" -v threads="$threads" 'BEGIN {
         split(times, t, " ")
         printf "batch: 1,000 records of %.0f KB into an empty folder, %d threads\n", kb / 1024, threads
@@ -132,6 +132,6 @@ echo
 batch_workload
 echo
 
-build/bench/phases_bench "$headline" "$work/out.zrl1" "$runs"
+build-bench/bench/phases_bench "$headline" "$work/out.zrl1" "$runs"
 echo
-QT_QPA_PLATFORM=offscreen build/bench/window_bench "$headline" "$runs" 2>/dev/null
+QT_QPA_PLATFORM=offscreen build-bench/bench/window_bench "$headline" "$runs" 2>/dev/null
