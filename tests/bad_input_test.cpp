@@ -106,6 +106,8 @@ TEST_F(BadInput, FilesAndRecordsGiveTheirStatusAndMessage)
         {"output in a missing folder", example, {"in.zrl2", "nowhere/out"}, 2,
          "zrlconv-cli: Cannot create file nowhere/out: No such file or directory\n"},
         {"output that is a folder", example, {"in.zrl2", "folder"}, 2, "zrlconv-cli: Cannot create file folder: Is a directory\n"},
+        {"output name longer than a name may be", example, {"in.zrl2", std::string(256, 'n')}, 2,
+         "zrlconv-cli: Cannot create file " + std::string(256, 'n') + ": File name too long\n"},
         {"pairs in a missing folder", example, {"--pairs", "nowhere/pairs", "in.zrl2", "out"}, 2,
          "zrlconv-cli: Cannot create file nowhere/pairs: No such file or directory\n"},
         {"output that fills up", example, {"--pairs", "pairs", "in.zrl2", "/dev/full"}, 2,
