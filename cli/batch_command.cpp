@@ -2,6 +2,7 @@
 
 #include "file_names.h"
 #include "progress_line.h"
+#include "quoted_name.h"
 #include "signal_cleanup.h"
 
 #include <malloc.h>
@@ -70,7 +71,7 @@ std::vector<std::string> Refusals(const BatchArguments& batch, const std::vector
         struct stat status {};
         const int error = !folder ? 0 : stat(folder->c_str(), &status) != 0 ? errno : S_ISDIR(status.st_mode) ? 0 : ENOTDIR;
         if (error != 0)
-            refusals.push_back("Cannot use folder " + *folder + ": " + std::system_category().message(error));
+            refusals.push_back("Cannot use folder " + QuotedName(*folder) + ": " + std::system_category().message(error));
     }
     if (!refusals.empty())
         return refusals;
@@ -88,10 +89,11 @@ std::vector<std::string> Refusals(const BatchArguments& batch, const std::vector
             if (identity.exists && !identity.regular)
                 continue; // a device takes what every record writes
             if (const auto input = inputs.find(identity); input != inputs.end())
-                refusals.push_back("not writing over " + *result + ", the result of " + record.input +
-                                   ": it is the INPUT " + input->second->input);
+                refusals.push_back("not writing over " + QuotedName(*result) + ", the result of " +
+                                   QuotedName(record.input) + ": it is the INPUT " + QuotedName(input->second->input));
             if (const auto [other, added] = written.emplace(identity, &record); !added)
-                refusals.push_back(other->second->input + " and " + record.input + " would both be written to " + *result);
+                refusals.push_back(QuotedName(other->second->input) + " and " + QuotedName(record.input) +
+                                   " would both be written to " + QuotedName(*result));
         }
     }
     return refusals;
@@ -171,7 +173,7 @@ private:
             if (outcome->status != kConverted) {
                 // Among many records, a report that names none says which.
                 if (outcome->anonymous)
-                    outcome->report = records_[i].input + ": " + outcome->report;
+                    outcome->report = QuotedName(records_[i].input) + ": " + outcome->report;
                 const std::string line = ReportLine(*outcome, false);
                 lock.unlock();
                 progress.Clear();

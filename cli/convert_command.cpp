@@ -1,11 +1,13 @@
 #include "convert_command.h"
 
 #include "file_names.h"
+#include "quoted_name.h"
 #include "record_results.h"
 
 #include "conversion/errors.h"
 #include "conversion/line_reader.h"
 #include "conversion/record_conversion.h"
+#include "conversion/result_file.h"
 
 #include <unistd.h>
 
@@ -39,15 +41,16 @@ std::optional<Outcome> Refusal(const std::string& inputName, const Destination& 
         if (destination->identity == input && destination->descriptor)
             return Refused("not writing to " + DisplayName(*destination) + ": it is the INPUT", false);
         if (destination->identity == input)
-            return Refused("not writing over " + destination->name + ": it is the INPUT", false);
+            return Refused("not writing over " + QuotedName(destination->name) + ": it is the INPUT", false);
         if (destination->descriptor)
             continue;
         const bool isOutput = destination == &output;
         switch (ContentsOf(destination->name)) {
         case Contents::Zrl2Record:
-            return Refused("not writing over " + destination->name + ": it is a ZRL 2 record", isOutput);
+            return Refused("not writing over " + QuotedName(destination->name) + ": it is a ZRL 2 record", isOutput);
         case Contents::OtherXml:
-            return Refused("not writing over " + destination->name + ": it holds XML, not ZRL 1 lines", isOutput);
+            return Refused("not writing over " + QuotedName(destination->name) + ": it holds XML, not ZRL 1 lines",
+                           isOutput);
         case Contents::Other:
             break;
         }
@@ -56,16 +59,32 @@ std::optional<Outcome> Refusal(const std::string& inputName, const Destination& 
     const bool bothDescriptors = output.descriptor && pairs && pairs->descriptor;
     if (pairs && !bothDescriptors && (output.identity.regular || !output.identity.exists) &&
         output.identity == pairs->identity)
-        return Refused("OUTPUT and PAIRS are the same file: " + pairs->name, false);
+        return Refused("OUTPUT and PAIRS are the same file: " + QuotedName(pairs->name), false);
     return std::nullopt;
 }
 
-// The system's reason after the message, when there is one.
+// How a file error names its file: quoted, the folder of a temporary file
+// alone, and "-" as standard output when writing fails.
+std::string NameIn(const zrl::FileError& error)
+{
+    const std::string& name = error.FileName();
+    if (name.ends_with(zrl::kTemporaryFileNote))
+        return QuotedName(std::string_view(name).substr(0, name.size() - zrl::kTemporaryFileNote.size())) +
+               std::string(zrl::kTemporaryFileNote);
+    if (name == kStandardStream && !dynamic_cast<const zrl::EFOpenError*>(&error))
+        return "standard output";
+    return QuotedName(name);
+}
+
+// The message with the file's name shown as messages show names, and the
+// system's reason after it, when there is one.
 std::string MessageOf(const zrl::FileError& error)
 {
+    const std::string_view what = error.what();
+    const std::string message = std::string(what.substr(0, what.size() - error.FileName().size())) + NameIn(error);
     if (error.SystemError() == 0)
-        return zrl::ReportText(error.what());
-    return std::string(error.what()) + ": " + std::system_category().message(error.SystemError());
+        return zrl::ReportText(message);
+    return message + ": " + std::system_category().message(error.SystemError());
 }
 
 Outcome Convert(const Arguments& arguments, zrl::TemporaryFileWatch& watch)
@@ -86,7 +105,7 @@ Outcome Convert(const Arguments& arguments, zrl::TemporaryFileWatch& watch)
         if (!run)
             return Outcome{status, message, false, true};
         const std::optional<std::int32_t> line = run->StoppedAt();
-        return Outcome{status, arguments.input + (line ? ":" + std::to_string(*line + 1) : "") + ": " + message};
+        return Outcome{status, QuotedName(arguments.input) + (line ? ":" + std::to_string(*line + 1) : "") + ": " + message};
     };
     try {
         if (const std::optional<int> descriptor = DescriptorNamed(arguments.input, STDIN_FILENO))

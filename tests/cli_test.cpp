@@ -166,6 +166,70 @@ TEST_F(Cli, CommandLine)
     }
 }
 
+// A file name in a message is shown as coreutils shows it: as it is where a
+// shell would take it so, quoted otherwise, with control characters and bytes
+// that are no UTF-8 escaped, so that the message stays one line and can be
+// pasted back.
+TEST_F(Cli, FileNamesInMessagesAreQuotedAsCoreutilsQuotesThem)
+{
+    const std::string record = Contents(kExamples + "/season.zrl2");
+    const std::string missing = ": No such file or directory";
+    struct Case {
+        const char* what;
+        FileList before; // beside a.zrl2, which holds the record, and the folder "x y"
+        std::vector<std::string> args;
+        std::string err; // after "zrlconv-cli: "
+        std::string environment = {};
+    } cases[] = {
+        {"a plain name", {}, {"nope.zrl2"}, "Cannot open file nope.zrl2" + missing},
+        {"Czech letters in UTF-8", {}, {"P\u0159\u00EDli\u0161.zrl2"}, "Cannot open file P\u0159\u00EDli\u0161.zrl2" + missing},
+        {"an escape sequence", {}, {"nope\x1B[31mRED.zrl2"}, "Cannot open file 'nope'$'\\033''[31mRED.zrl2'" + missing},
+        {"a line break", {}, {"nope\nx"}, "Cannot open file 'nope'$'\\n''x'" + missing},
+        {"an empty name", {}, {""}, "Cannot open file ''" + missing},
+        {"windows-1250 letters", {}, {"P\xF8\xEDli\x9A.zrl2"},
+         "Cannot open file 'P'$'\\370\\355''li'$'\\232''.zrl2'" + missing},
+        {"a single quote", {}, {"it's.zrl2"}, "Cannot open file \"it's.zrl2\"" + missing},
+        {"a single quote and a dollar", {}, {"it's$5"}, "Cannot open file 'it'\\''s$5'" + missing},
+        // coreutils 9.1 puts a stray '' in front of this one, and its quoting
+        // breaks when the name also starts with such a byte.
+        {"a single quote, then a byte that is no UTF-8", {}, {"it's\x9A"},
+         "Cannot open file 'it'\\''s'$'\\232'" + missing},
+        {"a colon, which messages put after a name", {}, {"a:1"}, "Cannot open file 'a:1'" + missing},
+        {"a hash at the start", {}, {"#1"}, "Cannot open file '#1'" + missing},
+        {"a hash further on", {}, {"n#1"}, "Cannot open file n#1" + missing},
+        {"a broken record", {{"my rec.zrl2", RecordText("0", "<buy><t>x</t><a>X</a><b>Y</b><c>Z</c></buy>\r\n")}},
+         {"my rec.zrl2"}, "'my rec.zrl2':5: 'x' is not a valid integer value."},
+        {"OUTPUT in a missing folder", {}, {"a.zrl2", "no dir/out"}, "Cannot create file 'no dir/out'" + missing},
+        {"a record as OUTPUT", {{"b c.zrl2", record}}, {"a.zrl2", "b c.zrl2"},
+         "not writing over 'b c.zrl2': it is a ZRL 2 record" + kHint},
+        {"the INPUT as OUTPUT", {{"b c.zrl2", record}}, {"b c.zrl2", "b c.zrl2"},
+         "not writing over 'b c.zrl2': it is the INPUT"},
+        {"OUTPUT and PAIRS one file", {}, {"--pairs", "o\tp", "a.zrl2", "o\tp"},
+         "OUTPUT and PAIRS are the same file: 'o'$'\\t''p'"},
+        {"a missing temporary folder", {}, {"a.zrl2"},
+         "Cannot create file '" + Path("t d") + "' (temporary file)" + missing, "TMPDIR=" + Path("t d")},
+        {"a missing batch folder", {}, {"--output-dir", "o d", "a.zrl2"}, "Cannot use folder 'o d'" + missing},
+        {"two records with one result", {{"x y/a.xml", record}}, {"--output-dir", ".", "a.zrl2", "x y/a.xml"},
+         "a.zrl2 and 'x y/a.xml' would both be written to ./a.zrl1"},
+        {"a result over an INPUT", {{"x y/a.zrl1", "old"}}, {"--output-dir", "x y", "a.zrl2", "x y/a.zrl1"},
+         "not writing over 'x y/a.zrl1', the result of a.zrl2: it is the INPUT 'x y/a.zrl1'"},
+    };
+    for (const Case& c : cases) {
+        std::system(("rm -rf '" + folder_ + "'/*").c_str());
+        Put("a.zrl2", record);
+        mkdir(Path("x y").c_str(), 0755);
+        for (const auto& [name, contents] : c.before)
+            Put(name, contents);
+        std::vector<std::string> environment;
+        if (!c.environment.empty())
+            environment.push_back(c.environment);
+        const Result result = Run(c.args, {.environment = environment});
+        EXPECT_EQ(result.status, 2) << c.what;
+        EXPECT_EQ(result.err, "zrlconv-cli: " + c.err + "\n") << c.what;
+        EXPECT_EQ(result.out, "") << c.what;
+    }
+}
+
 // A save puts a new file in place of the old one: a result never goes over
 // the INPUT, a ZRL 2 record or the other result, and a name of an open
 // descriptor is written to as the descriptor.
