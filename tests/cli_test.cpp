@@ -78,6 +78,10 @@ TEST_F(Cli, ConvertsTheExampleRecord)
     EXPECT_EQ(result.status, 0);
     EXPECT_EQ(result.out, expected) << "standard input and output";
     EXPECT_EQ(Contents(Path("p")), pairs);
+
+    result = Run({}, {.standardInput = example + "/season.zrl2"});
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(result.out, expected) << "standard input when INPUT is missing, as cat reads it";
 }
 
 TEST_F(Cli, FifoGetsTheLinesOfARecordThatConvertsAndNothingElse)
@@ -143,16 +147,21 @@ TEST_F(Cli, CommandLine)
         EXPECT_EQ(result.err, "zrlconv-cli: Cannot write standard output: No space left on device\n") << option;
     }
 
+    // getopt_long's own messages for the options it cannot read.
     struct Case {
         std::vector<std::string> args;
         std::string error;
     } wrong[] = {
-        {{}, "missing INPUT"},
         {{"a", "b", "c"}, "too many arguments" + kHint},
-        {{"--frobnicate", "a"}, "unknown option --frobnicate"},
-        {{"a", "--pairs"}, "option --pairs needs a file name"},
+        {{"--frobnicate", "a"}, "unrecognized option '--frobnicate'"},
+        {{"a", "--frob=b"}, "unrecognized option '--frob=b'"},
+        {{"-x", "a"}, "invalid option -- 'x'"},
+        {{"--p", "x", "a"}, "option '--p' is ambiguous; possibilities: '--pairs' '--pairs-dir'"},
+        {{"--hel=p"}, "option '--help' doesn't allow an argument"},
+        {{"a", "--pairs"}, "option '--pairs' requires an argument"},
         {{"--pairs=", "a"}, "option --pairs needs a file name"},
-        {{"--output-dir"}, "option --output-dir needs a folder name"},
+        {{"--pairs-d", ""}, "option --pairs-dir needs a folder name"},
+        {{"--output-dir"}, "option '--output-dir' requires an argument"},
         {{"--output-dir", "o"}, "missing INPUT"},
         {{"--output-dir", "o", "--pairs", "p", "a"}, "--pairs converts one record; with --output-dir use --pairs-dir"},
         {{"--pairs-dir", "p", "a"}, "--pairs-dir needs --output-dir"},
@@ -163,6 +172,41 @@ TEST_F(Cli, CommandLine)
         EXPECT_EQ(result.status, 2) << c.error;
         EXPECT_EQ(result.out, "") << c.error;
         EXPECT_EQ(result.err, "zrlconv-cli: " + c.error + "\nTry 'zrlconv-cli --help' for more information.\n");
+    }
+}
+
+// A long option may be cut to any prefix that no other option shares; one
+// that is a whole name (--pairs beside --pairs-dir) is that option.
+TEST_F(Cli, LongOptionsByTheirUnambiguousPrefixes)
+{
+    Put("a.zrl2", Contents(kExamples + "/season.zrl2"));
+    mkdir(Path("o").c_str(), 0755);
+    const std::string converted = Contents(kExamples + "/season.zrl1");
+    const std::string pairs = Contents(kExamples + "/season.pairs");
+    const std::string usage = Run({"--help"}).out;
+    struct Case {
+        std::vector<std::string> args;
+        std::string out;
+        FileList after; // the files the run wrote
+    } cases[] = {
+        {{"--hel"}, usage, {}},
+        {{"--vers"}, "zrlconv-cli " ZRLCONV_VERSION "\n", {}},
+        {{"--output", "o", "a.zrl2"}, "", {{"o/a.zrl1", converted}}},
+        {{"--out=o", "--pairs-d", "o", "a.zrl2"}, "", {{"o/a.pairs", pairs}, {"o/a.zrl1", converted}}},
+        {{"--pairs", "p", "a.zrl2"}, converted, {{"p", pairs}}},
+    };
+    for (const Case& c : cases) {
+        const Result result = Run(c.args);
+        EXPECT_EQ(result.status, 0) << c.args[0];
+        EXPECT_EQ(result.err, "") << c.args[0];
+        EXPECT_EQ(result.out, c.out) << c.args[0];
+        FileList written;
+        for (const char* name : {"o/a.pairs", "o/a.zrl1", "p"}) {
+            if (access(Path(name).c_str(), F_OK) == 0)
+                written.emplace_back(name, Contents(Path(name)));
+            unlink(Path(name).c_str());
+        }
+        EXPECT_EQ(written, c.after) << c.args[0];
     }
 }
 
