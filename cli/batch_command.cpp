@@ -30,8 +30,18 @@ constexpr std::string_view kKnownSuffixes[] = {".zrl2", ".xml"};
 // Heap the batch keeps for its threads' buffers: a few megabytes a thread.
 constexpr int kKeptHeap = 32 << 20;
 
+// Whether name ends with suffix, letters in either case: UP.ZRL2 is a
+// record as up.zrl2 is.
+bool EndsWithInAnyCase(std::string_view name, std::string_view suffix)
+{
+    const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+    return name.size() >= suffix.size() &&
+           std::equal(suffix.begin(), suffix.end(), name.end() - static_cast<std::ptrdiff_t>(suffix.size()),
+                      [&](char a, char b) { return lower(a) == lower(b); });
+}
+
 // DIR/NAME followed by suffix, NAME being the file name of input without a
-// .zrl2 or .xml suffix.
+// .zrl2 or .xml suffix in any case.
 std::string ResultPath(const std::string& input, const std::string& folder, std::string_view suffix)
 {
     std::string_view name = input;
@@ -41,7 +51,7 @@ std::string ResultPath(const std::string& input, const std::string& folder, std:
     if (slash != std::string_view::npos)
         name.remove_prefix(slash + 1);
     for (std::string_view known : kKnownSuffixes) {
-        if (name.size() > known.size() && name.ends_with(known)) {
+        if (name.size() > known.size() && EndsWithInAnyCase(name, known)) {
             name.remove_suffix(known.size());
             break;
         }

@@ -454,15 +454,23 @@ TEST_F(Cli, BatchConvertsEveryRecordAndReportsFailuresInOrder)
             expected.emplace_back("pairs/" + name + ".pairs", pairs);
         }
     }
-    // Each name takes a .zrl1 in place of .zrl2 or .xml, or after any other.
-    for (const char* name : {"x.xml", "plain", "y.zrl2.bak", "z.XML"})
+    // Each name takes a .zrl1 in place of .zrl2 or .xml, in any case, or
+    // after any other.
+    for (const char* name : {"x.xml", "plain", "y.zrl2.bak", "z.XML", "UP.ZRL2", "m.Zrl2"})
         Put(std::string("in/") + name, record);
-    args.insert(args.end(), {"in/x.xml", "in/plain", "in/y.zrl2.bak", "in/z.XML", "missing.zrl2"});
-    for (const char* name : {"x", "plain", "y.zrl2.bak", "z.XML"}) {
+    args.insert(args.end(), {"in/x.xml", "in/plain", "in/y.zrl2.bak", "in/z.XML", "in/UP.ZRL2", "in/m.Zrl2"});
+    for (const char* name : {"x", "plain", "y.zrl2.bak", "z", "UP", "m"}) {
         expected.emplace_back(std::string("out/") + name + ".zrl1", converted);
         expected.emplace_back(std::string("pairs/") + name + ".pairs", pairs);
     }
+    args.push_back("missing.zrl2");
     err += "zrlconv-cli: Cannot open file missing.zrl2: No such file or directory\n";
+    // A name as long as a name may be: with .zrl1 after it, the result's is
+    // too long, which is known before anything is written.
+    const std::string longest(255, 'n');
+    Put("in/" + longest, record);
+    args.push_back("in/" + longest);
+    err += "zrlconv-cli: Cannot create file out/" + longest + ".zrl1: File name too long\n";
 
     const Result result = Run(args);
     EXPECT_EQ(result.status, 2) << "the worst of the records";
