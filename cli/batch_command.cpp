@@ -119,6 +119,9 @@ std::size_t Cores()
 
 // The records converted by a pool of threads, their outcomes handed to the
 // main thread in any order, which reports them in the order of the inputs.
+// The pool never fails a record by its own size: when files cannot be opened
+// for too many open, fewer records convert side by side, down to one; when
+// no thread can be started, the main thread converts them all.
 class Batch {
 public:
     Batch(const std::vector<Arguments>& records, zrl::TemporaryFileWatch& watch)
@@ -129,7 +132,7 @@ public:
     ExitStatus Run()
     {
         // The threads take no signals; the main thread takes them only while
-        // it waits, holding nothing a save needs.
+        // it waits or converts, holding nothing a save needs.
         const HandledSignalsMask blocked(true);
         // The threads share one heap: each would otherwise reserve 64 MB of
         // address space for its own, which under a limit on it (ulimit -v)
@@ -148,17 +151,21 @@ public:
             while (workers.size() < threads)
                 workers.emplace_back([this] { Work(); });
         } catch (const std::system_error&) {
-            if (workers.empty())
-                throw; // fewer threads do the same work; none do nothing
+            // Fewer threads do the same work (under ulimit -u, say).
         }
-        return ReportInOrder();
+        {
+            const std::lock_guard lock(mutex_);
+            besideEachOther_ = workers.size();
+        }
+        mayConvert_.notify_all();
+        return ReportInOrder(workers.empty());
     }
 
 private:
     void Work()
     {
         for (std::size_t i = next_++; i < records_.size(); i = next_++) {
-            Outcome outcome = ConvertRecordFile(records_[i], watch_);
+            Outcome outcome = ConvertBesideOthers(i);
             {
                 const std::lock_guard lock(mutex_);
                 failed_ += outcome.status == kConverted ? 0 : 1;
@@ -169,16 +176,47 @@ private:
         }
     }
 
-    ExitStatus ReportInOrder()
+    // Converts record i once fewer than besideEachOther_ records convert. A
+    // record that finds too many files open is tried again with one record
+    // fewer beside it; one that does so with none beside it is left to be
+    // converted alone once the others are done.
+    Outcome ConvertBesideOthers(std::size_t i)
+    {
+        std::unique_lock lock(mutex_);
+        for (;;) {
+            mayConvert_.wait(lock, [this] { return converting_ < besideEachOther_; });
+            ++converting_;
+            lock.unlock();
+            Outcome outcome = ConvertRecordFile(records_[i], watch_);
+            lock.lock();
+            --converting_;
+            mayConvert_.notify_all();
+            if (!outcome.outOfDescriptors || besideEachOther_ == 1)
+                return outcome;
+            --besideEachOther_;
+        }
+    }
+
+    // Reports every outcome in the order of the records; converts each
+    // record itself when there are no threads to.
+    ExitStatus ReportInOrder(bool convertHere)
     {
         ProgressLine progress(records_.size());
         ExitStatus worst = kConverted;
         std::unique_lock lock(mutex_);
         for (std::size_t i = 0; i < outcomes_.size(); ++i) {
             std::optional<Outcome>& outcome = outcomes_[i];
-            Wait(lock, progress, [&] { return outcome.has_value(); });
-            if (outcome->outOfMemory)
-                ConvertAlone(i, lock, progress);
+            if (convertHere) {
+                outcome = ConvertOnThisThread(i, lock);
+                if (outcome->status != kConverted)
+                    ++failed_;
+                ++done_;
+                progress.Update(done_, failed_);
+            } else {
+                Wait(lock, progress, [&] { return outcome.has_value(); });
+                if (outcome->outOfMemory || outcome->outOfDescriptors)
+                    ConvertAlone(i, lock, progress);
+            }
             worst = std::max(worst, outcome->status);
             if (outcome->status != kConverted) {
                 // Among many records, a report that names none says which.
@@ -213,11 +251,20 @@ private:
         }
     }
 
-    // A record that ran out of memory beside others is converted again once
-    // the others are done, with all the memory to itself.
+    // A record that ran out of memory or of file descriptors beside others is
+    // converted again once the others are done, with all of both to itself.
     void ConvertAlone(std::size_t i, std::unique_lock<std::mutex>& lock, ProgressLine& progress)
     {
         Wait(lock, progress, [&] { return done_ == records_.size(); });
+        Outcome outcome = ConvertOnThisThread(i, lock);
+        if (outcome.status == kConverted)
+            --failed_;
+        outcomes_[i] = std::move(outcome);
+    }
+
+    // Converts record i on the main thread, signals taken meanwhile.
+    Outcome ConvertOnThisThread(std::size_t i, std::unique_lock<std::mutex>& lock)
+    {
         lock.unlock();
         Outcome outcome;
         {
@@ -225,9 +272,7 @@ private:
             outcome = ConvertRecordFile(records_[i], watch_);
         }
         lock.lock();
-        if (outcome.status == kConverted)
-            --failed_;
-        outcomes_[i] = std::move(outcome);
+        return outcome;
     }
 
     const std::vector<Arguments>& records_;
@@ -235,9 +280,12 @@ private:
     std::atomic<std::size_t> next_{0};
     std::mutex mutex_;
     std::condition_variable finished_;
+    std::condition_variable mayConvert_;
     std::vector<std::optional<Outcome>> outcomes_;
     std::size_t done_ = 0;
     std::size_t failed_ = 0;
+    std::size_t converting_ = 0;
+    std::size_t besideEachOther_ = 0; // how many records may convert at once
 };
 
 } // namespace

@@ -11,6 +11,7 @@
 
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <new>
 #include <optional>
@@ -123,7 +124,9 @@ Outcome Convert(const Arguments& arguments, zrl::TemporaryFileWatch& watch)
         results->Commit();
         return {};
     } catch (const zrl::FileError& error) {
-        return {kFailed, MessageOf(error)};
+        Outcome outcome{kFailed, MessageOf(error)};
+        outcome.outOfDescriptors = error.SystemError() == EMFILE || error.SystemError() == ENFILE;
+        return outcome;
     } catch (const zrl::Error& error) {
         return failed(kFailed, zrl::ReportText(error.what()));
     } catch (const std::bad_alloc&) {

@@ -5,6 +5,7 @@
 #include "cli_runner.h"
 #include "records.h"
 
+#include <algorithm>
 #include <cstring>
 #include <random>
 #include <regex>
@@ -284,4 +285,71 @@ TEST_F(BadInput, BatchOfRecordsTooLargeToConvertSideBySide)
     EXPECT_EQ(result.status, 0);
     EXPECT_EQ(result.err, "");
     EXPECT_EQ(zrltest::NamesIn(Path("out")), (std::vector<std::string>{"r1.zrl1", "r2.zrl1", "r3.zrl1", "r4.zrl1"}));
+}
+
+// The tool's own parallelism never fails a record: with few files allowed
+// open, fewer records convert side by side, down to one; with no thread to
+// be had, the main thread converts them all, and the reading and writing of
+// a large record go on without threads of their own.
+TEST_F(BadInput, LimitsOnFilesAndThreadsFailNoRecord)
+{
+    mkdir(Path("in").c_str(), 0755);
+    mkdir(Path("out").c_str(), 0777);
+    chmod(Path("out").c_str(), 0777); // whoever runs the program writes there
+    // Larger than a chunk read at a time, and converted into more than a
+    // piece written at a time.
+    ASSERT_EQ(std::system((ZRLCONV_GENERATE_RECORD " events 20000 >" + Path("in/large.zrl2")).c_str()), 0);
+    ASSERT_EQ(Run({"--pairs", "large.pairs", "in/large.zrl2", "large.zrl1"}).status, 0);
+    std::vector<std::string> args{"--output-dir", "out", "--pairs-dir", "out", "in/large.zrl2"};
+    std::vector<std::string> written{"large.pairs", "large.zrl1"};
+    Put("in/r.zrl2", Contents(ZRLCONV_EXAMPLES "/season.zrl2"));
+    for (int i = 0; i < 300; ++i) {
+        const std::string name = "r" + std::to_string(i);
+        ASSERT_EQ(link(Path("in/r.zrl2").c_str(), Path("in/" + name + ".zrl2").c_str()), 0);
+        args.push_back("in/" + name + ".zrl2");
+        written.insert(written.end(), {name + ".pairs", name + ".zrl1"});
+    }
+    std::sort(written.begin(), written.end());
+
+    struct Case {
+        const char* what;
+        CliLimits limits;
+        std::optional<zrltest::OtherUser> user = {};
+    } cases[] = {
+        // Standard input, output and error leave five descriptors; a record
+        // takes three while it saves, some threads more.
+        {"ulimit -n 8", {.openFiles = 8}},
+        // A limit on processes counts threads; root is not held to it.
+        {"ulimit -u 1", {.processes = 1}, zrltest::NobodyIfRoot()},
+    };
+    std::string skipped;
+    for (const Case& c : cases) {
+        if (geteuid() == 0 && c.limits.processes && !c.user) {
+            skipped += std::string(c.what) + ": runs as root, which no limit on processes holds, and there is no "
+                                             "other user to run as. ";
+            continue;
+        }
+        std::system(("rm -f '" + Path("out") + "'/*").c_str());
+        const CliResult batch = Run(args, {.limits = c.limits, .user = c.user});
+        EXPECT_EQ(batch.status, 0) << c.what;
+        EXPECT_EQ(batch.err, "") << c.what;
+        EXPECT_EQ(zrltest::NamesIn(Path("out")), written) << c.what;
+        EXPECT_EQ(Contents(Path("out/large.zrl1")), Contents(Path("large.zrl1"))) << c.what;
+        EXPECT_EQ(Contents(Path("out/large.pairs")), Contents(Path("large.pairs"))) << c.what;
+
+        const CliResult one = Run({"in/large.zrl2"}, {.limits = c.limits, .user = c.user});
+        EXPECT_EQ(one.status, 0) << c.what;
+        EXPECT_EQ(one.err, "") << c.what;
+        EXPECT_EQ(one.out, Contents(Path("large.zrl1"))) << c.what;
+    }
+
+    // A record that cannot have the files it needs even alone is reported
+    // as before: standard input, output and error and the record leave none
+    // for its result.
+    const CliResult starved = Run({"--output-dir", "out", "in/r0.zrl2", "in/r1.zrl2"}, {.limits = {.openFiles = 4}});
+    EXPECT_EQ(starved.status, 2);
+    EXPECT_EQ(starved.err, "zrlconv-cli: Cannot create file out/r0.zrl1: Too many open files\n"
+                           "zrlconv-cli: Cannot create file out/r1.zrl1: Too many open files\n");
+    if (!skipped.empty())
+        GTEST_SKIP() << skipped;
 }
