@@ -13,6 +13,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <filesystem>
 #include <new>
 #include <optional>
 #include <system_error>
@@ -88,6 +89,32 @@ std::string MessageOf(const zrl::FileError& error)
     return message + ": " + std::system_category().message(error.SystemError());
 }
 
+// What a user may do when OUTPUT is a file they may write, in a folder they
+// may not: a safe save needs a new file in the folder; the shell's > writes
+// into the file itself.
+std::string LockedFolderHint(const Arguments& arguments, const Destination& output)
+{
+    std::string folder = std::filesystem::path(zrl::FileSave::TargetOf(output.name)).parent_path();
+    if (folder.empty())
+        folder = ".";
+    std::string command = "zrlconv-cli ";
+    if (arguments.pairs)
+        command += "--pairs " + QuotedName(*arguments.pairs) + " ";
+    if (arguments.input.starts_with('-') && arguments.input != kStandardStream)
+        command += "-- ";
+    command += QuotedName(arguments.input) + " > " + QuotedName(output.name);
+    return " (saving safely needs a new file in the folder " + QuotedName(folder) +
+           "; to write into the file itself: " + command + ")";
+}
+
+// Whether error is that of a save of OUTPUT, a file the user may write, that
+// could not create its temporary file for want of permission.
+bool InLockedFolder(const zrl::FileError& error, const Destination& output)
+{
+    return dynamic_cast<const zrl::EFCreateError*>(&error) && error.SystemError() == EACCES && !output.descriptor &&
+           error.FileName() == output.name && output.identity.regular && access(output.name.c_str(), W_OK) == 0;
+}
+
 Outcome Convert(const Arguments& arguments, zrl::TemporaryFileWatch& watch)
 {
     const Destination outputTo = DestinationOf(arguments.output);
@@ -125,6 +152,8 @@ Outcome Convert(const Arguments& arguments, zrl::TemporaryFileWatch& watch)
         return {};
     } catch (const zrl::FileError& error) {
         Outcome outcome{kFailed, MessageOf(error)};
+        if (InLockedFolder(error, outputTo))
+            outcome.report += LockedFolderHint(arguments, outputTo);
         outcome.outOfDescriptors = error.SystemError() == EMFILE || error.SystemError() == ENFILE;
         return outcome;
     } catch (const zrl::Error& error) {

@@ -353,3 +353,42 @@ TEST_F(BadInput, LimitsOnFilesAndThreadsFailNoRecord)
     if (!skipped.empty())
         GTEST_SKIP() << skipped;
 }
+
+// A file we may write in a folder we may not: saving safely needs a new file
+// in the folder; the message says so and how to write into the file itself.
+TEST_F(BadInput, OutputInAFolderWeMayNotWriteTo)
+{
+    const std::optional<zrltest::OtherUser> user = zrltest::NobodyIfRoot();
+    if (geteuid() == 0 && !user)
+        GTEST_SKIP() << "runs as root, which may write anywhere, and there is no other user to run as";
+    const std::string example = Contents(ZRLCONV_EXAMPLES "/season.zrl2");
+    Put("in.zrl2", example);
+    Put("-in.zrl2", example);
+    mkdir(Path("locked").c_str(), 0755);
+    Put("locked/out", "old output");
+    Put("pairs", "old pairs");
+    // The folder around locked, and the files, are the user's.
+    for (const char* name : {"locked/out", "pairs", ""})
+        ASSERT_TRUE(!user || chown(Path(name).c_str(), user->uid, user->gid) == 0) << name;
+    chmod(Path("locked").c_str(), 0555);
+
+    const std::string hint = " (saving safely needs a new file in the folder locked; to write into the file itself: ";
+    struct Case {
+        std::vector<std::string> args;
+        std::string err;
+    } cases[] = {
+        {{"in.zrl2", "locked/out"}, "Cannot create file locked/out: Permission denied" + hint + "zrlconv-cli in.zrl2 > locked/out)"},
+        {{"--pairs", "pairs", "--", "-in.zrl2", "locked/out"},
+         "Cannot create file locked/out: Permission denied" + hint + "zrlconv-cli --pairs pairs -- -in.zrl2 > locked/out)"},
+        // A new file there needs the folder whatever is done.
+        {{"in.zrl2", "locked/new"}, "Cannot create file locked/new: Permission denied"},
+    };
+    for (const Case& c : cases) {
+        const CliResult result = Run(c.args, {.user = user});
+        EXPECT_EQ(result.status, 2) << c.err;
+        EXPECT_EQ(result.err, "zrlconv-cli: " + c.err + "\n");
+        EXPECT_EQ(Contents(Path("locked/out")), "old output") << c.err;
+        EXPECT_EQ(Contents(Path("pairs")), "old pairs") << c.err;
+        EXPECT_EQ(zrltest::NamesIn(Path("locked")), std::vector<std::string>{"out"}) << c.err;
+    }
+}
