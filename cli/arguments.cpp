@@ -112,26 +112,30 @@ ParsedCommandLine ParseCommandLine(int argc, char** argv)
 
 const char* UsageText()
 {
-    return "Usage: zrlconv-cli [--pairs PAIRS] INPUT [OUTPUT]\n"
+    return "Usage: zrlconv-cli [--pairs PAIRS] [INPUT [OUTPUT]]\n"
            "  or:  zrlconv-cli --output-dir DIR [--pairs-dir DIR] INPUT...\n"
            "Convert ZRL 2 records (XML in windows-1250) into ZRL 1 lines.\n"
            "\n"
-           "  INPUT             a ZRL 2 record; - reads standard input\n"
+           "  INPUT             a ZRL 2 record; standard input when missing or -\n"
            "  OUTPUT            the ZRL 1 record; standard output when missing or -\n"
            "  --pairs PAIRS     also write the converted headquarters as name=value lines\n"
            "  --output-dir DIR  convert every INPUT, in parallel, to DIR/NAME.zrl1, NAME\n"
-           "                    being the INPUT's file name without .zrl2 or .xml\n"
+           "                    being the INPUT's file name without .zrl2 or .xml (in\n"
+           "                    any case); here INPUT cannot be missing\n"
            "  --pairs-dir DIR   with --output-dir: also write the pairs to DIR/NAME.pairs\n"
            "  -h, --help        show this help and exit\n"
            "  --version         show the version and exit\n"
            "  --                every later argument is a file name, even one that\n"
            "                    begins with a dash (- alone still means standard input\n"
            "                    or output)\n"
+           "A long option may be shortened to a prefix no other option shares (--out).\n"
            "\n"
            "Lines are written with CR LF; text stays in windows-1250. A file is replaced\n"
-           "only once written whole, OUTPUT and PAIRS both or neither; Ctrl-C, kill or a\n"
-           "closed pipe leave no temporary files behind. zrlconv-cli does not write over\n"
-           "its INPUT, nor over a ZRL 2 record or other XML named as OUTPUT or PAIRS.\n"
+           "only once written whole, OUTPUT and PAIRS both or neither, by a new file in\n"
+           "its folder (in a folder you may not write to, > OUTPUT writes into the file\n"
+           "itself); Ctrl-C, kill or a closed pipe leave no temporary files behind.\n"
+           "zrlconv-cli does not write over its INPUT, nor over a ZRL 2 record or other\n"
+           "XML named as OUTPUT or PAIRS.\n"
            "/dev/stdout, /dev/fd/N and /proc/self/fd/N name the open descriptor, as -\n"
            "does: it is written as the shell opened it (>> appends to what is there).\n"
            "\n"
@@ -139,7 +143,10 @@ const char* UsageText()
            "(Chyba konverze); 2 an error in the record, with a file or on the command\n"
            "line, reported as zrlconv-cli: INPUT:LINE: MESSAGE. Nothing is written\n"
            "unless the status is 0. A batch reports each record that fails, in the\n"
-           "order of the INPUTs, and exits with the worst status.\n";
+           "order of the INPUTs, and exits with the worst status; it converts fewer\n"
+           "records at once when files or threads run short. Messages quote a file\n"
+           "name as a shell would need it ('my record.zrl2'), control characters and\n"
+           "bytes that are no UTF-8 escaped ('a'$'\\n''b').\n";
 }
 
 } // namespace zrlcli

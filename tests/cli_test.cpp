@@ -133,7 +133,7 @@ TEST_F(Cli, CommandLine)
 {
     Result result = Run({"--help"});
     EXPECT_EQ(result.status, 0);
-    EXPECT_EQ(result.out.rfind("Usage: zrlconv-cli [--pairs PAIRS] INPUT [OUTPUT]\n"
+    EXPECT_EQ(result.out.rfind("Usage: zrlconv-cli [--pairs PAIRS] [INPUT [OUTPUT]]\n"
                                "  or:  zrlconv-cli --output-dir DIR [--pairs-dir DIR] INPUT...\n", 0), 0u);
     EXPECT_EQ(result.err, "");
 
