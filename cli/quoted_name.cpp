@@ -18,6 +18,12 @@ struct CharacterNeeds {
     bool doubleQuoted = false; // may stand between double quotes as it is
 };
 
+constexpr CharacterNeeds kPlain{false, false, true};
+constexpr CharacterNeeds kPlainOutsideDoubleQuotes{false, false, false};
+constexpr CharacterNeeds kQuoted{true, false, true};
+constexpr CharacterNeeds kSingleQuoted{true, false, false};
+constexpr CharacterNeeds kEscaped{true, true, false};
+
 // An ASCII character at position at of a name of size bytes. The colon is
 // quoted as coreutils quotes it in messages, which use it as a separator.
 CharacterNeeds NeedsOf(char c, std::size_t at, std::size_t size)
@@ -25,14 +31,14 @@ CharacterNeeds NeedsOf(char c, std::size_t at, std::size_t size)
     switch (c) {
     case '#':
     case '~':
-        return at == 0 ? CharacterNeeds{true, false, true} : CharacterNeeds{};
+        return at == 0 ? kQuoted : kPlainOutsideDoubleQuotes;
     case '{':
     case '}':
-        return size == 1 ? CharacterNeeds{true, false, true} : CharacterNeeds{};
+        return size == 1 ? kQuoted : kPlainOutsideDoubleQuotes;
     case ' ':
     case '\'':
     case ':':
-        return {true, false, true};
+        return kQuoted;
     case '!':
     case '"':
     case '$':
@@ -50,11 +56,9 @@ CharacterNeeds NeedsOf(char c, std::size_t at, std::size_t size)
     case '^':
     case '`':
     case '|':
-        return {true, false, false};
+        return kSingleQuoted;
     default:
-        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F)
-            return {true, true, false};
-        return {false, false, true};
+        return static_cast<unsigned char>(c) < 0x20 || c == 0x7F ? kEscaped : kPlain;
     }
 }
 
@@ -80,18 +84,15 @@ std::vector<Piece> PiecesOf(std::string_view name)
             ++at;
             continue;
         }
-        constexpr auto kNoCharacter = static_cast<std::size_t>(-1);
-        constexpr auto kCutShort = static_cast<std::size_t>(-2);
         wchar_t character = 0;
-        const std::size_t length = utf8 ? mbrtowc(&character, name.data() + at, name.size() - at, &state) : kNoCharacter;
-        if (length == kNoCharacter || length == kCutShort) {
+        const std::size_t length = utf8 ? mbrtowc(&character, name.data() + at, name.size() - at, &state) : 0;
+        if (length == 0 || length > name.size() - at) { // no character, or one cut short
             state = mbstate_t{};
-            pieces.push_back({name.substr(at, 1), {true, true, false}});
+            pieces.push_back({name.substr(at, 1), kEscaped});
             ++at;
             continue;
         }
-        const bool prints = iswprint(static_cast<wint_t>(character)) != 0;
-        pieces.push_back({name.substr(at, length), prints ? CharacterNeeds{false, false, true} : CharacterNeeds{true, true, false}});
+        pieces.push_back({name.substr(at, length), iswprint(static_cast<wint_t>(character)) ? kPlain : kEscaped});
         at += length;
     }
     if (utf8)
