@@ -32,17 +32,31 @@ std::string Utf16(const std::string& ascii)
     return bytes;
 }
 
-// The sanitizers reserve more address space than a limit on it leaves.
-bool UnderSanitizer()
+// The build with the address sanitizer, which checks undefined behaviour
+// too: those checks open descriptors of their own (a pipe to probe memory).
+bool UnderAddressSanitizer()
 {
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#if defined(__SANITIZE_ADDRESS__)
     return true;
 #elif defined(__has_feature)
-#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+#if __has_feature(address_sanitizer)
     return true;
 #endif
 #endif
     return false;
+}
+
+// The sanitizers reserve more address space than a limit on it leaves.
+bool UnderSanitizer()
+{
+#if defined(__SANITIZE_THREAD__)
+    return true;
+#elif defined(__has_feature)
+#if __has_feature(thread_sanitizer)
+    return true;
+#endif
+#endif
+    return UnderAddressSanitizer();
 }
 
 class BadInput : public zrltest::CliFolder {
@@ -322,6 +336,8 @@ TEST_F(BadInput, LimitsOnFilesAndThreadsFailNoRecord)
         // A limit on processes counts threads; root is not held to it.
         {"ulimit -u 1", {.processes = 1}, zrltest::NobodyIfRoot()},
     };
+    const std::string noDescriptorsToSpare =
+        "the undefined behaviour checks of this build need descriptors that the limit leaves none of. ";
     std::string skipped;
     for (const Case& c : cases) {
         if (geteuid() == 0 && c.limits.processes && !c.user) {
@@ -329,15 +345,23 @@ TEST_F(BadInput, LimitsOnFilesAndThreadsFailNoRecord)
                                              "other user to run as. ";
             continue;
         }
+        if (c.limits.openFiles && UnderAddressSanitizer()) {
+            skipped += std::string(c.what) + ": " + noDescriptorsToSpare;
+            continue;
+        }
+        // The leak check at the end needs a thread of its own.
+        std::vector<std::string> environment;
+        if (c.limits.processes && UnderAddressSanitizer())
+            environment.push_back("ASAN_OPTIONS=detect_leaks=0");
         std::system(("rm -f '" + Path("out") + "'/*").c_str());
-        const CliResult batch = Run(args, {.limits = c.limits, .user = c.user});
+        const CliResult batch = Run(args, {.limits = c.limits, .environment = environment, .user = c.user});
         EXPECT_EQ(batch.status, 0) << c.what;
         EXPECT_EQ(batch.err, "") << c.what;
         EXPECT_EQ(zrltest::NamesIn(Path("out")), written) << c.what;
         EXPECT_EQ(Contents(Path("out/large.zrl1")), Contents(Path("large.zrl1"))) << c.what;
         EXPECT_EQ(Contents(Path("out/large.pairs")), Contents(Path("large.pairs"))) << c.what;
 
-        const CliResult one = Run({"in/large.zrl2"}, {.limits = c.limits, .user = c.user});
+        const CliResult one = Run({"in/large.zrl2"}, {.limits = c.limits, .environment = environment, .user = c.user});
         EXPECT_EQ(one.status, 0) << c.what;
         EXPECT_EQ(one.err, "") << c.what;
         EXPECT_EQ(one.out, Contents(Path("large.zrl1"))) << c.what;
@@ -346,10 +370,15 @@ TEST_F(BadInput, LimitsOnFilesAndThreadsFailNoRecord)
     // A record that cannot have the files it needs even alone is reported
     // as before: standard input, output and error and the record leave none
     // for its result.
-    const CliResult starved = Run({"--output-dir", "out", "in/r0.zrl2", "in/r1.zrl2"}, {.limits = {.openFiles = 4}});
-    EXPECT_EQ(starved.status, 2);
-    EXPECT_EQ(starved.err, "zrlconv-cli: Cannot create file out/r0.zrl1: Too many open files\n"
-                           "zrlconv-cli: Cannot create file out/r1.zrl1: Too many open files\n");
+    if (UnderAddressSanitizer()) {
+        skipped += "ulimit -n 4: " + noDescriptorsToSpare;
+    } else {
+        const CliResult starved =
+            Run({"--output-dir", "out", "in/r0.zrl2", "in/r1.zrl2"}, {.limits = {.openFiles = 4}});
+        EXPECT_EQ(starved.status, 2);
+        EXPECT_EQ(starved.err, "zrlconv-cli: Cannot create file out/r0.zrl1: Too many open files\n"
+                               "zrlconv-cli: Cannot create file out/r1.zrl1: Too many open files\n");
+    }
     if (!skipped.empty())
         GTEST_SKIP() << skipped;
 }
