@@ -1,6 +1,9 @@
 #include "arguments.h"
 
+#include <getopt.h>
+
 #include <algorithm>
+#include <iterator>
 #include <string_view>
 #include <utility>
 
@@ -14,24 +17,38 @@ struct Options {
     std::optional<std::string> pairsFolder;
 };
 
-// The options that take a value, as "--name VALUE" or "--name=VALUE".
+// The options that take a value, as "--name VALUE" or "--name=VALUE", or a
+// prefix of the name that no other option shares.
 struct ValueOption {
-    std::string_view name;
+    const char* name;
     std::optional<std::string> Options::*value;
     std::string_view valueKind;
 };
 constexpr ValueOption kValueOptions[] = {
-    {"--pairs", &Options::pairs, "a file name"},
-    {"--output-dir", &Options::outputFolder, "a folder name"},
-    {"--pairs-dir", &Options::pairsFolder, "a folder name"},
+    {"pairs", &Options::pairs, "a file name"},
+    {"output-dir", &Options::outputFolder, "a folder name"},
+    {"pairs-dir", &Options::pairsFolder, "a folder name"},
+};
+
+// What getopt_long returns for the options without a value; a value
+// option returns its place in kValueOptions.
+enum : int { kHelp = 'h', kVersion = 256 };
+
+constexpr option kLongOptions[] = {
+    {kValueOptions[0].name, required_argument, nullptr, 0},
+    {kValueOptions[1].name, required_argument, nullptr, 1},
+    {kValueOptions[2].name, required_argument, nullptr, 2},
+    {"help", no_argument, nullptr, kHelp},
+    {"version", no_argument, nullptr, kVersion},
+    {nullptr, 0, nullptr, 0},
 };
 
 // The one line a wrong command line gets, or nothing when it is right.
 std::string CheckCombination(const Options& options, const std::vector<std::string>& positional)
 {
-    if (positional.empty())
-        return "missing INPUT";
     if (options.outputFolder) {
+        if (positional.empty())
+            return "missing INPUT";
         if (options.pairs)
             return "--pairs converts one record; with --output-dir use --pairs-dir";
         if (std::find(positional.begin(), positional.end(), kStandardStream) != positional.end())
@@ -47,57 +64,46 @@ std::string CheckCombination(const Options& options, const std::vector<std::stri
 
 } // namespace
 
-ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args)
+ParsedCommandLine ParseCommandLine(int argc, char** argv)
 {
     ParsedCommandLine parsed;
     Options options;
-    std::vector<std::string> positional;
-    bool optionsEnded = false;
-    for (std::size_t k = 0; k < args.size(); ++k) {
-        const std::string& arg = args[k];
-        if (optionsEnded || arg == kStandardStream || arg.empty() || arg[0] != '-') {
-            positional.push_back(arg);
-            continue;
-        }
-        if (arg == "--") {
-            optionsEnded = true;
-            continue;
-        }
-        if (arg == "-h" || arg == "--help") {
-            parsed.help = true;
+    // getopt_long names the program in its messages as argv[0] does, and
+    // moves the options before the file names.
+    std::vector<char*> args(argv, argv + argc);
+    args[0] = const_cast<char*>("zrlconv-cli");
+    for (;;) {
+        const int found = getopt_long(argc, args.data(), "h", kLongOptions, nullptr);
+        if (found == -1)
+            break;
+        if (found == kHelp || found == kVersion) {
+            (found == kHelp ? parsed.help : parsed.version) = true;
             return parsed;
         }
-        if (arg == "--version") {
-            parsed.version = true;
+        if (found < 0 || found >= static_cast<int>(std::size(kValueOptions))) {
+            parsed.wrong = true; // getopt_long has said why
             return parsed;
         }
-        const auto option = std::find_if(std::begin(kValueOptions), std::end(kValueOptions), [&](const ValueOption& o) {
-            return arg == o.name || (arg.starts_with(o.name) && arg[o.name.size()] == '=');
-        });
-        if (option == std::end(kValueOptions)) {
-            parsed.error = "unknown option " + arg;
+        const ValueOption& option = kValueOptions[found];
+        if (*optarg == '\0') {
+            parsed.wrong = true;
+            parsed.error = "option --" + std::string(option.name) + " needs " + std::string(option.valueKind);
             return parsed;
         }
-        std::optional<std::string> value;
-        if (arg.size() > option->name.size())
-            value = arg.substr(option->name.size() + 1);
-        else if (k + 1 < args.size())
-            value = args[++k];
-        if (!value || value->empty()) {
-            parsed.error = "option " + std::string(option->name) + " needs " + std::string(option->valueKind);
-            return parsed;
-        }
-        options.*(option->value) = std::move(value);
+        options.*(option.value) = optarg;
     }
 
+    const std::vector<std::string> positional(args.begin() + optind, args.end());
     parsed.error = CheckCombination(options, positional);
-    if (!parsed.error.empty())
+    parsed.wrong = !parsed.error.empty();
+    if (parsed.wrong)
         return parsed;
     if (options.outputFolder) {
         parsed.batch = BatchArguments{positional, *options.outputFolder, options.pairsFolder};
         return parsed;
     }
-    parsed.arguments.input = positional[0];
+    if (!positional.empty())
+        parsed.arguments.input = positional[0];
     if (positional.size() == 2)
         parsed.arguments.output = positional[1];
     parsed.arguments.pairs = options.pairs;
@@ -106,26 +112,30 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args)
 
 const char* UsageText()
 {
-    return "Usage: zrlconv-cli [--pairs PAIRS] INPUT [OUTPUT]\n"
+    return "Usage: zrlconv-cli [--pairs PAIRS] [INPUT [OUTPUT]]\n"
            "  or:  zrlconv-cli --output-dir DIR [--pairs-dir DIR] INPUT...\n"
            "Convert ZRL 2 records (XML in windows-1250) into ZRL 1 lines.\n"
            "\n"
-           "  INPUT             a ZRL 2 record; - reads standard input\n"
+           "  INPUT             a ZRL 2 record; standard input when missing or -\n"
            "  OUTPUT            the ZRL 1 record; standard output when missing or -\n"
            "  --pairs PAIRS     also write the converted headquarters as name=value lines\n"
            "  --output-dir DIR  convert every INPUT, in parallel, to DIR/NAME.zrl1, NAME\n"
-           "                    being the INPUT's file name without .zrl2 or .xml\n"
+           "                    being the INPUT's file name without .zrl2 or .xml (in\n"
+           "                    any case); here INPUT cannot be missing\n"
            "  --pairs-dir DIR   with --output-dir: also write the pairs to DIR/NAME.pairs\n"
            "  -h, --help        show this help and exit\n"
            "  --version         show the version and exit\n"
            "  --                every later argument is a file name, even one that\n"
            "                    begins with a dash (- alone still means standard input\n"
            "                    or output)\n"
+           "A long option may be shortened to a prefix no other option shares (--out).\n"
            "\n"
            "Lines are written with CR LF; text stays in windows-1250. A file is replaced\n"
-           "only once written whole, OUTPUT and PAIRS both or neither; Ctrl-C, kill or a\n"
-           "closed pipe leave no temporary files behind. zrlconv-cli does not write over\n"
-           "its INPUT, nor over a ZRL 2 record or other XML named as OUTPUT or PAIRS.\n"
+           "only once written whole, OUTPUT and PAIRS both or neither, by a new file in\n"
+           "its folder (in a folder you may not write to, > OUTPUT writes into the file\n"
+           "itself); Ctrl-C, kill or a closed pipe leave no temporary files behind.\n"
+           "zrlconv-cli does not write over its INPUT, nor over a ZRL 2 record or other\n"
+           "XML named as OUTPUT or PAIRS.\n"
            "/dev/stdout, /dev/fd/N and /proc/self/fd/N name the open descriptor, as -\n"
            "does: it is written as the shell opened it (>> appends to what is there).\n"
            "\n"
@@ -133,7 +143,10 @@ const char* UsageText()
            "(Chyba konverze); 2 an error in the record, with a file or on the command\n"
            "line, reported as zrlconv-cli: INPUT:LINE: MESSAGE. Nothing is written\n"
            "unless the status is 0. A batch reports each record that fails, in the\n"
-           "order of the INPUTs, and exits with the worst status.\n";
+           "order of the INPUTs, and exits with the worst status; it converts fewer\n"
+           "records at once when files or threads run short. Messages quote a file\n"
+           "name as a shell would need it ('my record.zrl2'), control characters and\n"
+           "bytes that are no UTF-8 escaped ('a'$'\\n''b').\n";
 }
 
 } // namespace zrlcli

@@ -9,9 +9,9 @@ namespace zrlcli {
 
 inline constexpr const char* kStandardStream = "-";
 
-// One record: zrlconv-cli [--pairs PAIRS] INPUT [OUTPUT].
+// One record: zrlconv-cli [--pairs PAIRS] [INPUT [OUTPUT]].
 struct Arguments {
-    std::string input;                    // "-" for standard input
+    std::string input = kStandardStream;  // "-" for standard input
     std::string output = kStandardStream; // "-" for standard output
     std::optional<std::string> pairs;     // where the headquarters pairs go
 };
@@ -26,13 +26,15 @@ struct BatchArguments {
 struct ParsedCommandLine {
     bool help = false;
     bool version = false;
-    std::string error; // why the command line is wrong, one line; empty when it is right
+    bool wrong = false; // the command line is wrong
+    std::string error;  // why, one line; empty when it is right or getopt_long has said why on standard error
     std::optional<BatchArguments> batch; // set for the batch form
     Arguments arguments;                 // the one-record form
 };
 
-// Reads the arguments after the program name.
-ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args);
+// Reads the command line as main gets it, long options by any prefix that
+// names one of them alone, as getopt_long reads them.
+ParsedCommandLine ParseCommandLine(int argc, char** argv);
 
 // The whole usage, ending with a line break.
 const char* UsageText();

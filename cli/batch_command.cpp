@@ -2,6 +2,7 @@
 
 #include "file_names.h"
 #include "progress_line.h"
+#include "quoted_name.h"
 #include "signal_cleanup.h"
 
 #include <malloc.h>
@@ -29,8 +30,18 @@ constexpr std::string_view kKnownSuffixes[] = {".zrl2", ".xml"};
 // Heap the batch keeps for its threads' buffers: a few megabytes a thread.
 constexpr int kKeptHeap = 32 << 20;
 
+// Whether name ends with suffix, letters in either case: UP.ZRL2 is a
+// record as up.zrl2 is.
+bool EndsWithInAnyCase(std::string_view name, std::string_view suffix)
+{
+    const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+    return name.size() >= suffix.size() &&
+           std::equal(suffix.begin(), suffix.end(), name.end() - static_cast<std::ptrdiff_t>(suffix.size()),
+                      [&](char a, char b) { return lower(a) == lower(b); });
+}
+
 // DIR/NAME followed by suffix, NAME being the file name of input without a
-// .zrl2 or .xml suffix.
+// .zrl2 or .xml suffix in any case.
 std::string ResultPath(const std::string& input, const std::string& folder, std::string_view suffix)
 {
     std::string_view name = input;
@@ -40,7 +51,7 @@ std::string ResultPath(const std::string& input, const std::string& folder, std:
     if (slash != std::string_view::npos)
         name.remove_prefix(slash + 1);
     for (std::string_view known : kKnownSuffixes) {
-        if (name.size() > known.size() && name.ends_with(known)) {
+        if (name.size() > known.size() && EndsWithInAnyCase(name, known)) {
             name.remove_suffix(known.size());
             break;
         }
@@ -70,7 +81,7 @@ std::vector<std::string> Refusals(const BatchArguments& batch, const std::vector
         struct stat status {};
         const int error = !folder ? 0 : stat(folder->c_str(), &status) != 0 ? errno : S_ISDIR(status.st_mode) ? 0 : ENOTDIR;
         if (error != 0)
-            refusals.push_back("Cannot use folder " + *folder + ": " + std::system_category().message(error));
+            refusals.push_back("Cannot use folder " + QuotedName(*folder) + ": " + std::system_category().message(error));
     }
     if (!refusals.empty())
         return refusals;
@@ -88,10 +99,11 @@ std::vector<std::string> Refusals(const BatchArguments& batch, const std::vector
             if (identity.exists && !identity.regular)
                 continue; // a device takes what every record writes
             if (const auto input = inputs.find(identity); input != inputs.end())
-                refusals.push_back("not writing over " + *result + ", the result of " + record.input +
-                                   ": it is the INPUT " + input->second->input);
+                refusals.push_back("not writing over " + QuotedName(*result) + ", the result of " +
+                                   QuotedName(record.input) + ": it is the INPUT " + QuotedName(input->second->input));
             if (const auto [other, added] = written.emplace(identity, &record); !added)
-                refusals.push_back(other->second->input + " and " + record.input + " would both be written to " + *result);
+                refusals.push_back(QuotedName(other->second->input) + " and " + QuotedName(record.input) +
+                                   " would both be written to " + QuotedName(*result));
         }
     }
     return refusals;
@@ -107,6 +119,9 @@ std::size_t Cores()
 
 // The records converted by a pool of threads, their outcomes handed to the
 // main thread in any order, which reports them in the order of the inputs.
+// The pool never fails a record by its own size: when files cannot be opened
+// for too many open, fewer records convert side by side, down to one; when
+// no thread can be started, the main thread converts them all.
 class Batch {
 public:
     Batch(const std::vector<Arguments>& records, zrl::TemporaryFileWatch& watch)
@@ -117,7 +132,7 @@ public:
     ExitStatus Run()
     {
         // The threads take no signals; the main thread takes them only while
-        // it waits, holding nothing a save needs.
+        // it waits or converts, holding nothing a save needs.
         const HandledSignalsMask blocked(true);
         // The threads share one heap: each would otherwise reserve 64 MB of
         // address space for its own, which under a limit on it (ulimit -v)
@@ -136,17 +151,21 @@ public:
             while (workers.size() < threads)
                 workers.emplace_back([this] { Work(); });
         } catch (const std::system_error&) {
-            if (workers.empty())
-                throw; // fewer threads do the same work; none do nothing
+            // Fewer threads do the same work (under ulimit -u, say).
         }
-        return ReportInOrder();
+        {
+            const std::lock_guard lock(mutex_);
+            besideEachOther_ = workers.size();
+        }
+        mayConvert_.notify_all();
+        return ReportInOrder(workers.empty());
     }
 
 private:
     void Work()
     {
         for (std::size_t i = next_++; i < records_.size(); i = next_++) {
-            Outcome outcome = ConvertRecordFile(records_[i], watch_);
+            Outcome outcome = ConvertBesideOthers(i);
             {
                 const std::lock_guard lock(mutex_);
                 failed_ += outcome.status == kConverted ? 0 : 1;
@@ -157,21 +176,52 @@ private:
         }
     }
 
-    ExitStatus ReportInOrder()
+    // Converts record i once fewer than besideEachOther_ records convert. A
+    // record that finds too many files open is tried again with one record
+    // fewer beside it; one that does so with none beside it is left to be
+    // converted alone once the others are done.
+    Outcome ConvertBesideOthers(std::size_t i)
+    {
+        std::unique_lock lock(mutex_);
+        for (;;) {
+            mayConvert_.wait(lock, [this] { return converting_ < besideEachOther_; });
+            ++converting_;
+            lock.unlock();
+            Outcome outcome = ConvertRecordFile(records_[i], watch_);
+            lock.lock();
+            --converting_;
+            mayConvert_.notify_all();
+            if (!outcome.outOfDescriptors || besideEachOther_ == 1)
+                return outcome;
+            --besideEachOther_;
+        }
+    }
+
+    // Reports every outcome in the order of the records; converts each
+    // record itself when there are no threads to.
+    ExitStatus ReportInOrder(bool convertHere)
     {
         ProgressLine progress(records_.size());
         ExitStatus worst = kConverted;
         std::unique_lock lock(mutex_);
         for (std::size_t i = 0; i < outcomes_.size(); ++i) {
             std::optional<Outcome>& outcome = outcomes_[i];
-            Wait(lock, progress, [&] { return outcome.has_value(); });
-            if (outcome->outOfMemory)
-                ConvertAlone(i, lock, progress);
+            if (convertHere) {
+                outcome = ConvertOnThisThread(i, lock);
+                if (outcome->status != kConverted)
+                    ++failed_;
+                ++done_;
+                progress.Update(done_, failed_);
+            } else {
+                Wait(lock, progress, [&] { return outcome.has_value(); });
+                if (outcome->outOfMemory || outcome->outOfDescriptors)
+                    ConvertAlone(i, lock, progress);
+            }
             worst = std::max(worst, outcome->status);
             if (outcome->status != kConverted) {
                 // Among many records, a report that names none says which.
                 if (outcome->anonymous)
-                    outcome->report = records_[i].input + ": " + outcome->report;
+                    outcome->report = QuotedName(records_[i].input) + ": " + outcome->report;
                 const std::string line = ReportLine(*outcome, false);
                 lock.unlock();
                 progress.Clear();
@@ -201,11 +251,20 @@ private:
         }
     }
 
-    // A record that ran out of memory beside others is converted again once
-    // the others are done, with all the memory to itself.
+    // A record that ran out of memory or of file descriptors beside others is
+    // converted again once the others are done, with all of both to itself.
     void ConvertAlone(std::size_t i, std::unique_lock<std::mutex>& lock, ProgressLine& progress)
     {
         Wait(lock, progress, [&] { return done_ == records_.size(); });
+        Outcome outcome = ConvertOnThisThread(i, lock);
+        if (outcome.status == kConverted)
+            --failed_;
+        outcomes_[i] = std::move(outcome);
+    }
+
+    // Converts record i on the main thread, signals taken meanwhile.
+    Outcome ConvertOnThisThread(std::size_t i, std::unique_lock<std::mutex>& lock)
+    {
         lock.unlock();
         Outcome outcome;
         {
@@ -213,9 +272,7 @@ private:
             outcome = ConvertRecordFile(records_[i], watch_);
         }
         lock.lock();
-        if (outcome.status == kConverted)
-            --failed_;
-        outcomes_[i] = std::move(outcome);
+        return outcome;
     }
 
     const std::vector<Arguments>& records_;
@@ -223,9 +280,12 @@ private:
     std::atomic<std::size_t> next_{0};
     std::mutex mutex_;
     std::condition_variable finished_;
+    std::condition_variable mayConvert_;
     std::vector<std::optional<Outcome>> outcomes_;
     std::size_t done_ = 0;
     std::size_t failed_ = 0;
+    std::size_t converting_ = 0;
+    std::size_t besideEachOther_ = 0; // how many records may convert at once
 };
 
 } // namespace

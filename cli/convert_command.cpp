@@ -1,16 +1,20 @@
 #include "convert_command.h"
 
 #include "file_names.h"
+#include "quoted_name.h"
 #include "record_results.h"
 
 #include "conversion/errors.h"
 #include "conversion/file_contents.h"
 #include "conversion/line_reader.h"
 #include "conversion/record_conversion.h"
+#include "conversion/result_file.h"
 
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <filesystem>
 #include <new>
 #include <optional>
 #include <system_error>
@@ -40,15 +44,16 @@ std::optional<Outcome> Refusal(const std::string& inputName, const Destination& 
         if (destination->identity == input && destination->descriptor)
             return Refused("not writing to " + DisplayName(*destination) + ": it is the INPUT", false);
         if (destination->identity == input)
-            return Refused("not writing over " + destination->name + ": it is the INPUT", false);
+            return Refused("not writing over " + QuotedName(destination->name) + ": it is the INPUT", false);
         if (destination->descriptor)
             continue;
         const bool isOutput = destination == &output;
         switch (zrl::ContentsOf(destination->name)) {
         case zrl::Contents::Zrl2Record:
-            return Refused("not writing over " + destination->name + ": it is a ZRL 2 record", isOutput);
+            return Refused("not writing over " + QuotedName(destination->name) + ": it is a ZRL 2 record", isOutput);
         case zrl::Contents::OtherXml:
-            return Refused("not writing over " + destination->name + ": it holds XML, not ZRL 1 lines", isOutput);
+            return Refused("not writing over " + QuotedName(destination->name) + ": it holds XML, not ZRL 1 lines",
+                           isOutput);
         case zrl::Contents::Other:
             break;
         }
@@ -57,16 +62,58 @@ std::optional<Outcome> Refusal(const std::string& inputName, const Destination& 
     const bool bothDescriptors = output.descriptor && pairs && pairs->descriptor;
     if (pairs && !bothDescriptors && (output.identity.regular || !output.identity.exists) &&
         output.identity == pairs->identity)
-        return Refused("OUTPUT and PAIRS are the same file: " + pairs->name, false);
+        return Refused("OUTPUT and PAIRS are the same file: " + QuotedName(pairs->name), false);
     return std::nullopt;
 }
 
-// The system's reason after the message, when there is one.
+// How a file error names its file: quoted, the folder of a temporary file
+// alone, and "-" as standard output when writing fails.
+std::string NameIn(const zrl::FileError& error)
+{
+    const std::string& name = error.FileName();
+    if (name.ends_with(zrl::kTemporaryFileNote))
+        return QuotedName(std::string_view(name).substr(0, name.size() - zrl::kTemporaryFileNote.size())) +
+               std::string(zrl::kTemporaryFileNote);
+    if (name == kStandardStream && !dynamic_cast<const zrl::EFOpenError*>(&error))
+        return "standard output";
+    return QuotedName(name);
+}
+
+// The message with the file's name shown as messages show names, and the
+// system's reason after it, when there is one.
 std::string MessageOf(const zrl::FileError& error)
 {
+    const std::string_view what = error.what();
+    const std::string message = std::string(what.substr(0, what.size() - error.FileName().size())) + NameIn(error);
     if (error.SystemError() == 0)
-        return zrl::ReportText(error.what());
-    return std::string(error.what()) + ": " + std::system_category().message(error.SystemError());
+        return zrl::ReportText(message);
+    return message + ": " + std::system_category().message(error.SystemError());
+}
+
+// What a user may do when OUTPUT is a file they may write, in a folder they
+// may not: a safe save needs a new file in the folder; the shell's > writes
+// into the file itself.
+std::string LockedFolderHint(const Arguments& arguments, const Destination& output)
+{
+    std::string folder = std::filesystem::path(zrl::FileSave::TargetOf(output.name)).parent_path();
+    if (folder.empty())
+        folder = ".";
+    std::string command = "zrlconv-cli ";
+    if (arguments.pairs)
+        command += "--pairs " + QuotedName(*arguments.pairs) + " ";
+    if (arguments.input.starts_with('-') && arguments.input != kStandardStream)
+        command += "-- ";
+    command += QuotedName(arguments.input) + " > " + QuotedName(output.name);
+    return " (saving safely needs a new file in the folder " + QuotedName(folder) +
+           "; to write into the file itself: " + command + ")";
+}
+
+// Whether error is that of a save of OUTPUT, a file the user may write, that
+// could not create its temporary file for want of permission.
+bool InLockedFolder(const zrl::FileError& error, const Destination& output)
+{
+    return dynamic_cast<const zrl::EFCreateError*>(&error) && error.SystemError() == EACCES && !output.descriptor &&
+           error.FileName() == output.name && output.identity.regular && access(output.name.c_str(), W_OK) == 0;
 }
 
 Outcome Convert(const Arguments& arguments, zrl::TemporaryFileWatch& watch)
@@ -87,7 +134,7 @@ Outcome Convert(const Arguments& arguments, zrl::TemporaryFileWatch& watch)
         if (!run)
             return Outcome{status, message, false, true};
         const std::optional<std::int32_t> line = run->StoppedAt();
-        return Outcome{status, arguments.input + (line ? ":" + std::to_string(*line + 1) : "") + ": " + message};
+        return Outcome{status, QuotedName(arguments.input) + (line ? ":" + std::to_string(*line + 1) : "") + ": " + message};
     };
     try {
         if (const std::optional<int> descriptor = DescriptorNamed(arguments.input, STDIN_FILENO))
@@ -105,7 +152,11 @@ Outcome Convert(const Arguments& arguments, zrl::TemporaryFileWatch& watch)
         results->Commit();
         return {};
     } catch (const zrl::FileError& error) {
-        return {kFailed, MessageOf(error)};
+        Outcome outcome{kFailed, MessageOf(error)};
+        if (InLockedFolder(error, outputTo))
+            outcome.report += LockedFolderHint(arguments, outputTo);
+        outcome.outOfDescriptors = error.SystemError() == EMFILE || error.SystemError() == ENFILE;
+        return outcome;
     } catch (const zrl::Error& error) {
         return failed(kFailed, zrl::ReportText(error.what()));
     } catch (const std::bad_alloc&) {

@@ -19,6 +19,7 @@ struct Outcome {
     bool refusedTarget = false; // OUTPUT was to go over a ZRL 2 record or other XML
     bool anonymous = false;     // the report names neither the INPUT nor a file (out of memory while reading, say)
     bool outOfMemory = false;   // the record did not fit in the memory left to it
+    bool outOfDescriptors = false; // a file could not be opened: too many files open
 };
 
 // Converts arguments.input and saves the results, telling watch of every

@@ -30,13 +30,15 @@ int Print(const char* text)
 
 int main(int argc, char** argv)
 {
-    const zrlcli::ParsedCommandLine parsed = zrlcli::ParseCommandLine({argv + 1, argv + argc});
+    const zrlcli::ParsedCommandLine parsed = zrlcli::ParseCommandLine(argc, argv);
     if (parsed.help)
         return Print(zrlcli::UsageText());
     if (parsed.version)
         return Print("zrlconv-cli " ZRLCONV_VERSION "\n");
-    if (!parsed.error.empty()) {
-        std::fprintf(stderr, "zrlconv-cli: %s\nTry 'zrlconv-cli --help' for more information.\n", parsed.error.c_str());
+    if (parsed.wrong) {
+        if (!parsed.error.empty())
+            std::fprintf(stderr, "zrlconv-cli: %s\n", parsed.error.c_str());
+        std::fputs("Try 'zrlconv-cli --help' for more information.\n", stderr);
         return zrlcli::kFailed;
     }
     // Beyond the file size limit (ulimit -f) a write then fails and is

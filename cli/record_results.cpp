@@ -1,6 +1,7 @@
 #include "record_results.h"
 
 #include "arguments.h"
+#include "quoted_name.h"
 
 #include <unistd.h>
 
@@ -13,7 +14,7 @@ namespace {
 void Prepare(std::optional<zrl::ResultFile>& result, const Destination& destination, zrl::TemporaryFileWatch& watch)
 {
     if (destination.descriptor)
-        result.emplace(*destination.descriptor, DisplayName(destination));
+        result.emplace(*destination.descriptor, destination.name);
     else
         result.emplace(destination.name, &watch);
 }
@@ -28,7 +29,7 @@ Destination DestinationOf(const std::string& name)
 
 std::string DisplayName(const Destination& destination)
 {
-    return destination.name == kStandardStream ? "standard output" : destination.name;
+    return destination.name == kStandardStream ? "standard output" : QuotedName(destination.name);
 }
 
 RecordResults::RecordResults(const Destination& output, const std::optional<Destination>& pairs,

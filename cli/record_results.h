@@ -24,7 +24,7 @@ struct Destination {
 // The destination a name on the command line stands for.
 Destination DestinationOf(const std::string& name);
 
-// How messages name a destination: "standard output" for "-".
+// How messages name a destination: quoted, "standard output" for "-".
 std::string DisplayName(const Destination& destination);
 
 class RecordResults {

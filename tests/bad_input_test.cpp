@@ -5,6 +5,7 @@
 #include "cli_runner.h"
 #include "records.h"
 
+#include <algorithm>
 #include <cstring>
 #include <random>
 #include <regex>
@@ -31,17 +32,31 @@ std::string Utf16(const std::string& ascii)
     return bytes;
 }
 
-// The sanitizers reserve more address space than a limit on it leaves.
-bool UnderSanitizer()
+// The build with the address sanitizer, which checks undefined behaviour
+// too: those checks open descriptors of their own (a pipe to probe memory).
+bool UnderAddressSanitizer()
 {
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#if defined(__SANITIZE_ADDRESS__)
     return true;
 #elif defined(__has_feature)
-#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+#if __has_feature(address_sanitizer)
     return true;
 #endif
 #endif
     return false;
+}
+
+// The sanitizers reserve more address space than a limit on it leaves.
+bool UnderSanitizer()
+{
+#if defined(__SANITIZE_THREAD__)
+    return true;
+#elif defined(__has_feature)
+#if __has_feature(thread_sanitizer)
+    return true;
+#endif
+#endif
+    return UnderAddressSanitizer();
 }
 
 class BadInput : public zrltest::CliFolder {
@@ -106,6 +121,8 @@ TEST_F(BadInput, FilesAndRecordsGiveTheirStatusAndMessage)
         {"output in a missing folder", example, {"in.zrl2", "nowhere/out"}, 2,
          "zrlconv-cli: Cannot create file nowhere/out: No such file or directory\n"},
         {"output that is a folder", example, {"in.zrl2", "folder"}, 2, "zrlconv-cli: Cannot create file folder: Is a directory\n"},
+        {"output name longer than a name may be", example, {"in.zrl2", std::string(256, 'n')}, 2,
+         "zrlconv-cli: Cannot create file " + std::string(256, 'n') + ": File name too long\n"},
         {"pairs in a missing folder", example, {"--pairs", "nowhere/pairs", "in.zrl2", "out"}, 2,
          "zrlconv-cli: Cannot create file nowhere/pairs: No such file or directory\n"},
         {"output that fills up", example, {"--pairs", "pairs", "in.zrl2", "/dev/full"}, 2,
@@ -265,4 +282,125 @@ TEST_F(BadInput, BatchOfRecordsTooLargeToConvertSideBySide)
     EXPECT_EQ(result.status, 0);
     EXPECT_EQ(result.err, "");
     EXPECT_EQ(zrltest::NamesIn(Path("out")), (std::vector<std::string>{"r1.zrl1", "r2.zrl1", "r3.zrl1", "r4.zrl1"}));
+}
+
+// The tool's own parallelism never fails a record: with few files allowed
+// open, fewer records convert side by side, down to one; with no thread to
+// be had, the main thread converts them all, and the reading and writing of
+// a large record go on without threads of their own.
+TEST_F(BadInput, LimitsOnFilesAndThreadsFailNoRecord)
+{
+    mkdir(Path("in").c_str(), 0755);
+    mkdir(Path("out").c_str(), 0777);
+    chmod(Path("out").c_str(), 0777); // whoever runs the program writes there
+    // Larger than a chunk read at a time, and converted into more than a
+    // piece written at a time.
+    ASSERT_EQ(std::system((ZRLCONV_GENERATE_RECORD " events 20000 >" + Path("in/large.zrl2")).c_str()), 0);
+    ASSERT_EQ(Run({"--pairs", "large.pairs", "in/large.zrl2", "large.zrl1"}).status, 0);
+    std::vector<std::string> args{"--output-dir", "out", "--pairs-dir", "out", "in/large.zrl2"};
+    std::vector<std::string> written{"large.pairs", "large.zrl1"};
+    Put("in/r.zrl2", Contents(ZRLCONV_EXAMPLES "/season.zrl2"));
+    for (int i = 0; i < 300; ++i) {
+        const std::string name = "r" + std::to_string(i);
+        ASSERT_EQ(link(Path("in/r.zrl2").c_str(), Path("in/" + name + ".zrl2").c_str()), 0);
+        args.push_back("in/" + name + ".zrl2");
+        written.insert(written.end(), {name + ".pairs", name + ".zrl1"});
+    }
+    std::sort(written.begin(), written.end());
+
+    struct Case {
+        const char* what;
+        CliLimits limits;
+        std::optional<zrltest::OtherUser> user = {};
+    } cases[] = {
+        // Standard input, output and error leave five descriptors; a record
+        // takes three while it saves, some threads more.
+        {"ulimit -n 8", {.openFiles = 8}},
+        // A limit on processes counts threads; root is not held to it.
+        {"ulimit -u 1", {.processes = 1}, zrltest::NobodyIfRoot()},
+    };
+    const std::string noDescriptorsToSpare =
+        "the undefined behaviour checks of this build need descriptors that the limit leaves none of. ";
+    std::string skipped;
+    for (const Case& c : cases) {
+        if (geteuid() == 0 && c.limits.processes && !c.user) {
+            skipped += std::string(c.what) + ": runs as root, which no limit on processes holds, and there is no "
+                                             "other user to run as. ";
+            continue;
+        }
+        if (c.limits.openFiles && UnderAddressSanitizer()) {
+            skipped += std::string(c.what) + ": " + noDescriptorsToSpare;
+            continue;
+        }
+        // The leak check at the end needs a thread of its own.
+        std::vector<std::string> environment;
+        if (c.limits.processes && UnderAddressSanitizer())
+            environment.push_back("ASAN_OPTIONS=detect_leaks=0");
+        zrltest::EmptyFolder(Path("out"));
+        const CliResult batch = Run(args, {.limits = c.limits, .environment = environment, .user = c.user});
+        EXPECT_EQ(batch.status, 0) << c.what;
+        EXPECT_EQ(batch.err, "") << c.what;
+        EXPECT_EQ(zrltest::NamesIn(Path("out")), written) << c.what;
+        EXPECT_EQ(Contents(Path("out/large.zrl1")), Contents(Path("large.zrl1"))) << c.what;
+        EXPECT_EQ(Contents(Path("out/large.pairs")), Contents(Path("large.pairs"))) << c.what;
+
+        const CliResult one = Run({"in/large.zrl2"}, {.limits = c.limits, .environment = environment, .user = c.user});
+        EXPECT_EQ(one.status, 0) << c.what;
+        EXPECT_EQ(one.err, "") << c.what;
+        EXPECT_EQ(one.out, Contents(Path("large.zrl1"))) << c.what;
+    }
+
+    // A record that cannot have the files it needs even alone is reported
+    // as before: standard input, output and error and the record leave none
+    // for its result.
+    if (UnderAddressSanitizer()) {
+        skipped += "ulimit -n 4: " + noDescriptorsToSpare;
+    } else {
+        const CliResult starved =
+            Run({"--output-dir", "out", "in/r0.zrl2", "in/r1.zrl2"}, {.limits = {.openFiles = 4}});
+        EXPECT_EQ(starved.status, 2);
+        EXPECT_EQ(starved.err, "zrlconv-cli: Cannot create file out/r0.zrl1: Too many open files\n"
+                               "zrlconv-cli: Cannot create file out/r1.zrl1: Too many open files\n");
+    }
+    if (!skipped.empty())
+        GTEST_SKIP() << skipped;
+}
+
+// A file we may write in a folder we may not: saving safely needs a new file
+// in the folder; the message says so and how to write into the file itself.
+TEST_F(BadInput, OutputInAFolderWeMayNotWriteTo)
+{
+    const std::optional<zrltest::OtherUser> user = zrltest::NobodyIfRoot();
+    if (geteuid() == 0 && !user)
+        GTEST_SKIP() << "runs as root, which may write anywhere, and there is no other user to run as";
+    const std::string example = Contents(ZRLCONV_EXAMPLES "/season.zrl2");
+    Put("in.zrl2", example);
+    Put("-in.zrl2", example);
+    mkdir(Path("locked").c_str(), 0755);
+    Put("locked/out", "old output");
+    Put("pairs", "old pairs");
+    // The folder around locked, and the files, are the user's.
+    for (const char* name : {"locked/out", "pairs", ""})
+        ASSERT_TRUE(!user || chown(Path(name).c_str(), user->uid, user->gid) == 0) << name;
+    chmod(Path("locked").c_str(), 0555);
+
+    const std::string hint = " (saving safely needs a new file in the folder locked; to write into the file itself: ";
+    struct Case {
+        std::vector<std::string> args;
+        std::string err;
+    } cases[] = {
+        {{"in.zrl2", "locked/out"}, "Cannot create file locked/out: Permission denied" + hint + "zrlconv-cli in.zrl2 > locked/out)"},
+        {{"--pairs", "pairs", "--", "-in.zrl2", "locked/out"},
+         "Cannot create file locked/out: Permission denied" + hint + "zrlconv-cli --pairs pairs -- -in.zrl2 > locked/out)"},
+        // A new file there needs the folder whatever is done.
+        {{"in.zrl2", "locked/new"}, "Cannot create file locked/new: Permission denied"},
+    };
+    for (const Case& c : cases) {
+        const CliResult result = Run(c.args, {.user = user});
+        EXPECT_EQ(result.status, 2) << c.err;
+        EXPECT_EQ(result.err, "zrlconv-cli: " + c.err + "\n");
+        EXPECT_EQ(Contents(Path("locked/out")), "old output") << c.err;
+        EXPECT_EQ(Contents(Path("pairs")), "old pairs") << c.err;
+        EXPECT_EQ(zrltest::NamesIn(Path("locked")), std::vector<std::string>{"out"}) << c.err;
+    }
 }

@@ -4,6 +4,8 @@
 #include "temporary_folder.h"
 
 #include <fcntl.h>
+#include <grp.h>
+#include <pwd.h>
 #include <signal.h>
 #include <stdlib.h>
 #include <sys/resource.h>
@@ -11,6 +13,7 @@
 #include <unistd.h>
 
 #include <optional>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -27,7 +30,26 @@ struct CliResult {
 struct CliLimits {
     std::optional<rlim_t> fileSize = {};     // RLIMIT_FSIZE
     std::optional<rlim_t> addressSpace = {}; // RLIMIT_AS
+    std::optional<rlim_t> openFiles = {};    // RLIMIT_NOFILE, with no descriptor but 0, 1 and 2 inherited
+    std::optional<rlim_t> processes = {};    // RLIMIT_NPROC: threads too; root is not held to it
 };
+
+// Someone else than root, for a test that runs as root and needs a limit or
+// a permission that root is not held to; empty when the test does not run
+// as root.
+struct OtherUser {
+    uid_t uid;
+    gid_t gid;
+};
+inline std::optional<OtherUser> NobodyIfRoot()
+{
+    if (geteuid() != 0)
+        return std::nullopt;
+    const passwd* nobody = getpwnam("nobody");
+    if (!nobody)
+        return std::nullopt;
+    return OtherUser{nobody->pw_uid, nobody->pw_gid};
+}
 
 // What the program starts with besides its arguments.
 struct CliSetUp {
@@ -36,6 +58,7 @@ struct CliSetUp {
     int outputDescriptor = -1;       // standard output on this descriptor (a pipe, say) instead
     CliLimits limits = {};
     std::vector<std::string> environment = {}; // NAME=VALUE added for the program
+    std::optional<OtherUser> user = {};        // who runs the program, when not the test's user
 };
 
 class CliFolder : public TemporaryFolder {
@@ -62,13 +85,20 @@ protected:
         else
             dup2(open(OutPath().c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644), STDOUT_FILENO);
         dup2(open(ErrPath().c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644), STDERR_FILENO);
-        if (setUp.limits.fileSize) {
-            const rlimit limit{*setUp.limits.fileSize, *setUp.limits.fileSize};
-            setrlimit(RLIMIT_FSIZE, &limit);
-        }
-        if (setUp.limits.addressSpace) {
-            const rlimit limit{*setUp.limits.addressSpace, *setUp.limits.addressSpace};
-            setrlimit(RLIMIT_AS, &limit);
+        if (setUp.user && (setgroups(0, nullptr) != 0 || setgid(setUp.user->gid) != 0 || setuid(setUp.user->uid) != 0))
+            _exit(127);
+        if (setUp.limits.openFiles)
+            close_range(3, ~0U, 0);
+        const std::pair<__rlimit_resource_t, std::optional<rlim_t>> limits[] = {
+            {RLIMIT_FSIZE, setUp.limits.fileSize},
+            {RLIMIT_AS, setUp.limits.addressSpace},
+            {RLIMIT_NOFILE, setUp.limits.openFiles},
+            {RLIMIT_NPROC, setUp.limits.processes},
+        };
+        for (const auto& [resource, value] : limits) {
+            const rlimit limit{value.value_or(0), value.value_or(0)};
+            if (value)
+                setrlimit(resource, &limit);
         }
         for (const std::string& variable : setUp.environment)
             putenv(const_cast<char*>(variable.c_str()));

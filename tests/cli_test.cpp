@@ -78,6 +78,10 @@ TEST_F(Cli, ConvertsTheExampleRecord)
     EXPECT_EQ(result.status, 0);
     EXPECT_EQ(result.out, expected) << "standard input and output";
     EXPECT_EQ(Contents(Path("p")), pairs);
+
+    result = Run({}, {.standardInput = example + "/season.zrl2"});
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(result.out, expected) << "standard input when INPUT is missing, as cat reads it";
 }
 
 TEST_F(Cli, FifoGetsTheLinesOfARecordThatConvertsAndNothingElse)
@@ -129,7 +133,7 @@ TEST_F(Cli, CommandLine)
 {
     Result result = Run({"--help"});
     EXPECT_EQ(result.status, 0);
-    EXPECT_EQ(result.out.rfind("Usage: zrlconv-cli [--pairs PAIRS] INPUT [OUTPUT]\n"
+    EXPECT_EQ(result.out.rfind("Usage: zrlconv-cli [--pairs PAIRS] [INPUT [OUTPUT]]\n"
                                "  or:  zrlconv-cli --output-dir DIR [--pairs-dir DIR] INPUT...\n", 0), 0u);
     EXPECT_EQ(result.err, "");
 
@@ -143,16 +147,21 @@ TEST_F(Cli, CommandLine)
         EXPECT_EQ(result.err, "zrlconv-cli: Cannot write standard output: No space left on device\n") << option;
     }
 
+    // getopt_long's own messages for the options it cannot read.
     struct Case {
         std::vector<std::string> args;
         std::string error;
     } wrong[] = {
-        {{}, "missing INPUT"},
         {{"a", "b", "c"}, "too many arguments" + kHint},
-        {{"--frobnicate", "a"}, "unknown option --frobnicate"},
-        {{"a", "--pairs"}, "option --pairs needs a file name"},
+        {{"--frobnicate", "a"}, "unrecognized option '--frobnicate'"},
+        {{"a", "--frob=b"}, "unrecognized option '--frob=b'"},
+        {{"-x", "a"}, "invalid option -- 'x'"},
+        {{"--p", "x", "a"}, "option '--p' is ambiguous; possibilities: '--pairs' '--pairs-dir'"},
+        {{"--hel=p"}, "option '--help' doesn't allow an argument"},
+        {{"a", "--pairs"}, "option '--pairs' requires an argument"},
         {{"--pairs=", "a"}, "option --pairs needs a file name"},
-        {{"--output-dir"}, "option --output-dir needs a folder name"},
+        {{"--pairs-d", ""}, "option --pairs-dir needs a folder name"},
+        {{"--output-dir"}, "option '--output-dir' requires an argument"},
         {{"--output-dir", "o"}, "missing INPUT"},
         {{"--output-dir", "o", "--pairs", "p", "a"}, "--pairs converts one record; with --output-dir use --pairs-dir"},
         {{"--pairs-dir", "p", "a"}, "--pairs-dir needs --output-dir"},
@@ -163,6 +172,105 @@ TEST_F(Cli, CommandLine)
         EXPECT_EQ(result.status, 2) << c.error;
         EXPECT_EQ(result.out, "") << c.error;
         EXPECT_EQ(result.err, "zrlconv-cli: " + c.error + "\nTry 'zrlconv-cli --help' for more information.\n");
+    }
+}
+
+// A long option may be cut to any prefix that no other option shares; one
+// that is a whole name (--pairs beside --pairs-dir) is that option.
+TEST_F(Cli, LongOptionsByTheirUnambiguousPrefixes)
+{
+    Put("a.zrl2", Contents(kExamples + "/season.zrl2"));
+    mkdir(Path("o").c_str(), 0755);
+    const std::string converted = Contents(kExamples + "/season.zrl1");
+    const std::string pairs = Contents(kExamples + "/season.pairs");
+    const std::string usage = Run({"--help"}).out;
+    struct Case {
+        std::vector<std::string> args;
+        std::string out;
+        FileList after; // the files the run wrote
+    } cases[] = {
+        {{"--hel"}, usage, {}},
+        {{"--vers"}, "zrlconv-cli " ZRLCONV_VERSION "\n", {}},
+        {{"--output", "o", "a.zrl2"}, "", {{"o/a.zrl1", converted}}},
+        {{"--out=o", "--pairs-d", "o", "a.zrl2"}, "", {{"o/a.pairs", pairs}, {"o/a.zrl1", converted}}},
+        {{"--pairs", "p", "a.zrl2"}, converted, {{"p", pairs}}},
+    };
+    for (const Case& c : cases) {
+        const Result result = Run(c.args);
+        EXPECT_EQ(result.status, 0) << c.args[0];
+        EXPECT_EQ(result.err, "") << c.args[0];
+        EXPECT_EQ(result.out, c.out) << c.args[0];
+        FileList written;
+        for (const char* name : {"o/a.pairs", "o/a.zrl1", "p"}) {
+            if (access(Path(name).c_str(), F_OK) == 0)
+                written.emplace_back(name, Contents(Path(name)));
+            unlink(Path(name).c_str());
+        }
+        EXPECT_EQ(written, c.after) << c.args[0];
+    }
+}
+
+// A file name in a message is shown as coreutils shows it: as it is where a
+// shell would take it so, quoted otherwise, with control characters and bytes
+// that are no UTF-8 escaped, so that the message stays one line and can be
+// pasted back.
+TEST_F(Cli, FileNamesInMessagesAreQuotedAsCoreutilsQuotesThem)
+{
+    const std::string record = Contents(kExamples + "/season.zrl2");
+    const std::string missing = ": No such file or directory";
+    struct Case {
+        const char* what;
+        FileList before; // beside a.zrl2, which holds the record, and the folder "x y"
+        std::vector<std::string> args;
+        std::string err; // after "zrlconv-cli: "
+        std::string environment = {};
+    } cases[] = {
+        {"a plain name", {}, {"nope.zrl2"}, "Cannot open file nope.zrl2" + missing},
+        {"Czech letters in UTF-8", {}, {"P\u0159\u00EDli\u0161.zrl2"}, "Cannot open file P\u0159\u00EDli\u0161.zrl2" + missing},
+        {"an escape sequence", {}, {"nope\x1B[31mRED.zrl2"}, "Cannot open file 'nope'$'\\033''[31mRED.zrl2'" + missing},
+        {"a line break", {}, {"nope\nx"}, "Cannot open file 'nope'$'\\n''x'" + missing},
+        {"an empty name", {}, {""}, "Cannot open file ''" + missing},
+        {"windows-1250 letters", {}, {"P\xF8\xEDli\x9A.zrl2"},
+         "Cannot open file 'P'$'\\370\\355''li'$'\\232''.zrl2'" + missing},
+        {"a single quote", {}, {"it's.zrl2"}, "Cannot open file \"it's.zrl2\"" + missing},
+        {"a single quote and a dollar", {}, {"it's$5"}, "Cannot open file 'it'\\''s$5'" + missing},
+        // coreutils 9.1 puts a stray '' in front of this one, and its quoting
+        // breaks when the name also starts with such a byte.
+        {"a single quote, then a byte that is no UTF-8", {}, {"it's\x9A"},
+         "Cannot open file 'it'\\''s'$'\\232'" + missing},
+        {"a colon, which messages put after a name", {}, {"a:1"}, "Cannot open file 'a:1'" + missing},
+        {"a hash at the start", {}, {"#1"}, "Cannot open file '#1'" + missing},
+        {"a hash further on", {}, {"n#1"}, "Cannot open file n#1" + missing},
+        {"a broken record", {{"my rec.zrl2", RecordText("0", "<buy><t>x</t><a>X</a><b>Y</b><c>Z</c></buy>\r\n")}},
+         {"my rec.zrl2"}, "'my rec.zrl2':5: 'x' is not a valid integer value."},
+        {"OUTPUT in a missing folder", {}, {"a.zrl2", "no dir/out"}, "Cannot create file 'no dir/out'" + missing},
+        {"a record as OUTPUT", {{"b c.zrl2", record}}, {"a.zrl2", "b c.zrl2"},
+         "not writing over 'b c.zrl2': it is a ZRL 2 record" + kHint},
+        {"the INPUT as OUTPUT", {{"b c.zrl2", record}}, {"b c.zrl2", "b c.zrl2"},
+         "not writing over 'b c.zrl2': it is the INPUT"},
+        {"OUTPUT and PAIRS one file", {}, {"--pairs", "o\tp", "a.zrl2", "o\tp"},
+         "OUTPUT and PAIRS are the same file: 'o'$'\\t''p'"},
+        {"a missing temporary folder", {}, {"a.zrl2"},
+         "Cannot create file '" + Path("t d") + "' (temporary file)" + missing, "TMPDIR=" + Path("t d")},
+        {"a missing batch folder", {}, {"--output-dir", "o d", "a.zrl2"}, "Cannot use folder 'o d'" + missing},
+        {"two records with one result", {{"x y/a.xml", record}}, {"--output-dir", ".", "a.zrl2", "x y/a.xml"},
+         "a.zrl2 and 'x y/a.xml' would both be written to ./a.zrl1"},
+        {"a result over an INPUT", {{"x y/a.zrl1", "old"}}, {"--output-dir", "x y", "a.zrl2", "x y/a.zrl1"},
+         "not writing over 'x y/a.zrl1', the result of a.zrl2: it is the INPUT 'x y/a.zrl1'"},
+    };
+    for (const Case& c : cases) {
+        zrltest::EmptyFolder(folder_);
+        Put("a.zrl2", record);
+        mkdir(Path("x y").c_str(), 0755);
+        for (const auto& [name, contents] : c.before)
+            Put(name, contents);
+        std::vector<std::string> environment;
+        if (!c.environment.empty())
+            environment.push_back(c.environment);
+        const Result result = Run(c.args, {.environment = environment});
+        EXPECT_EQ(result.status, 2) << c.what;
+        EXPECT_EQ(result.err, "zrlconv-cli: " + c.err + "\n") << c.what;
+        EXPECT_EQ(result.out, "") << c.what;
     }
 }
 
@@ -346,15 +454,23 @@ TEST_F(Cli, BatchConvertsEveryRecordAndReportsFailuresInOrder)
             expected.emplace_back("pairs/" + name + ".pairs", pairs);
         }
     }
-    // Each name takes a .zrl1 in place of .zrl2 or .xml, or after any other.
-    for (const char* name : {"x.xml", "plain", "y.zrl2.bak", "z.XML"})
+    // Each name takes a .zrl1 in place of .zrl2 or .xml, in any case, or
+    // after any other.
+    for (const char* name : {"x.xml", "plain", "y.zrl2.bak", "z.XML", "UP.ZRL2", "m.Zrl2"})
         Put(std::string("in/") + name, record);
-    args.insert(args.end(), {"in/x.xml", "in/plain", "in/y.zrl2.bak", "in/z.XML", "missing.zrl2"});
-    for (const char* name : {"x", "plain", "y.zrl2.bak", "z.XML"}) {
+    args.insert(args.end(), {"in/x.xml", "in/plain", "in/y.zrl2.bak", "in/z.XML", "in/UP.ZRL2", "in/m.Zrl2"});
+    for (const char* name : {"x", "plain", "y.zrl2.bak", "z", "UP", "m"}) {
         expected.emplace_back(std::string("out/") + name + ".zrl1", converted);
         expected.emplace_back(std::string("pairs/") + name + ".pairs", pairs);
     }
+    args.push_back("missing.zrl2");
     err += "zrlconv-cli: Cannot open file missing.zrl2: No such file or directory\n";
+    // A name as long as a name may be: with .zrl1 after it, the result's is
+    // too long, which is known before anything is written.
+    const std::string longest(255, 'n');
+    Put("in/" + longest, record);
+    args.push_back("in/" + longest);
+    err += "zrlconv-cli: Cannot create file out/" + longest + ".zrl1: File name too long\n";
 
     const Result result = Run(args);
     EXPECT_EQ(result.status, 2) << "the worst of the records";

@@ -134,7 +134,10 @@ TEST_F(Files, TargetsThatCannotBeCreatedRaiseFileCreateError)
     mkdir(Path("folder").c_str(), 0755);
     LineList list;
     Fill(list, {"x"});
-    for (const std::string& path : {Path("missing/out"), Path("folder"), Path("folder/"), std::string()})
+    // A name longer than a file name may be is refused before the temporary
+    // file, whose name is short enough, is written.
+    for (const std::string& path :
+         {Path("missing/out"), Path("folder"), Path("folder/"), std::string(), Path(std::string(256, 'n'))})
         ExpectError<EFCreateError>([&] { list.WriteToFile(path); }, "Cannot create file " + path);
     EXPECT_EQ(Names(), (std::vector<std::string>{"folder"}));
 }

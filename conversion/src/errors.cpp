@@ -16,20 +16,23 @@ EConvertError::EConvertError(std::string_view windows1250Text)
 {
 }
 
-FileError::FileError(const std::string& message, int systemError) : Error(message), systemError_(systemError) {}
+FileError::FileError(const std::string& action, const std::string& fileName, int systemError)
+    : Error(action + " " + fileName), fileName_(fileName), systemError_(systemError)
+{
+}
 
 EFOpenError::EFOpenError(const std::string& fileName, int systemError)
-    : FileError("Cannot open file " + fileName, systemError)
+    : FileError("Cannot open file", fileName, systemError)
 {
 }
 
 EFCreateError::EFCreateError(const std::string& fileName, int systemError)
-    : FileError("Cannot create file " + fileName, systemError)
+    : FileError("Cannot create file", fileName, systemError)
 {
 }
 
 EFWriteError::EFWriteError(const std::string& fileName, int systemError)
-    : FileError("Cannot write file " + fileName, systemError)
+    : FileError("Cannot write file", fileName, systemError)
 {
 }
 

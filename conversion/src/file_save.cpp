@@ -148,6 +148,10 @@ FileSave::FileSave(std::string path, TemporaryFileWatch* watch) : path_(std::mov
 
     struct stat existing {};
     const bool exists = stat(target_.c_str(), &existing) == 0;
+    // A name longer than the folder's file system takes would fail only when
+    // the temporary file, whose name is kept short, is renamed to it.
+    if (!exists && errno == ENAMETOOLONG)
+        throw EFCreateError(path_, ENAMETOOLONG);
     if (exists && S_ISDIR(existing.st_mode))
         throw EFCreateError(path_, EISDIR);
     if (exists && !S_ISREG(existing.st_mode)) {

@@ -1,6 +1,7 @@
 #include "spool_file.h"
 
 #include "conversion/errors.h"
+#include "conversion/result_file.h"
 
 #include <fcntl.h>
 #include <sys/sendfile.h>
@@ -47,7 +48,7 @@ void CopyByWriting(int from, off_t offset, int to, const std::string& name)
 
 } // namespace
 
-SpoolFile::SpoolFile() : name_(TemporaryFolder() + " (temporary file)")
+SpoolFile::SpoolFile() : name_(TemporaryFolder() + std::string(kTemporaryFileNote))
 {
     const std::string folder = TemporaryFolder();
     fd_ = open(folder.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);

@@ -36,16 +36,21 @@ public:
     explicit EConvertError(std::string_view windows1250Text);
 };
 
-// Common base of the file errors. The message is the one the window shows;
-// the system's reason for the failure travels beside it.
+// Common base of the file errors. The message is the one the window shows,
+// ending with the name of the file; the name and the system's reason for the
+// failure travel beside it, for a program that shows names its own way.
 class FileError : public Error {
 public:
-    FileError(const std::string& message, int systemError);
+    FileError(const std::string& action, const std::string& fileName, int systemError);
+
+    // The name the message ends with, as the caller gave it.
+    const std::string& FileName() const noexcept { return fileName_; }
 
     // The errno of the call that failed; 0 when the system gave none.
     int SystemError() const noexcept { return systemError_; }
 
 private:
+    std::string fileName_;
     int systemError_;
 };
 

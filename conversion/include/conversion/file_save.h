@@ -34,7 +34,7 @@ public:
     // Prepares the save of path, following symbolic links; watch, when given,
     // is told of the temporary file and must outlive the save. Raises
     // EFCreateError quoting path when the file cannot be created: a missing
-    // folder, a folder as target, no permission.
+    // folder, a folder as target, no permission, a name too long.
     explicit FileSave(std::string path, TemporaryFileWatch* watch = nullptr);
 
     // Removes the temporary file of a save that was not committed.

@@ -14,6 +14,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 
 namespace zrl {
 
@@ -22,6 +23,10 @@ class SpoolFile;
 } // namespace detail
 
 class LineWriter;
+
+// How the errors of a result name the unnamed temporary file that holds the
+// lines for a descriptor: its folder followed by this.
+inline constexpr std::string_view kTemporaryFileNote = " (temporary file)";
 
 class ResultFile final : public LineOutput {
 public:
