@@ -1,9 +1,12 @@
 #include "batch_command.h"
 
-#include "file_names.h"
+#include "destinations.h"
 #include "progress_line.h"
 #include "quoted_name.h"
+#include "report.h"
 #include "signal_cleanup.h"
+
+#include "conversion/file_names.h"
 
 #include <malloc.h>
 #include <sched.h>
@@ -44,12 +47,11 @@ bool EndsWithInAnyCase(std::string_view name, std::string_view suffix)
 // .zrl2 or .xml suffix in any case.
 std::string ResultPath(const std::string& input, const std::string& folder, std::string_view suffix)
 {
-    std::string_view name = input;
-    while (name.size() > 1 && name.ends_with('/'))
-        name.remove_suffix(1);
-    const std::size_t slash = name.rfind('/');
-    if (slash != std::string_view::npos)
-        name.remove_prefix(slash + 1);
+    std::string path = input;
+    while (path.size() > 1 && path.ends_with('/'))
+        path.pop_back();
+    const std::string fileName = zrl::NameOf(path);
+    std::string_view name = fileName;
     for (std::string_view known : kKnownSuffixes) {
         if (name.size() > known.size() && EndsWithInAnyCase(name, known)) {
             name.remove_suffix(known.size());
@@ -88,14 +90,14 @@ std::vector<std::string> Refusals(const BatchArguments& batch, const std::vector
 
     std::map<FileIdentity, const Arguments*> inputs;
     for (const Arguments& record : records)
-        if (const FileIdentity input = IdentityOf(record.input, std::nullopt); input.exists)
+        if (const FileIdentity input = IdentityOf(record.input); input.exists)
             inputs.emplace(input, &record);
     std::map<FileIdentity, const Arguments*> written;
     for (const Arguments& record : records) {
         for (const std::optional<std::string>& result : {std::optional(record.output), record.pairs}) {
             if (!result)
                 continue;
-            const FileIdentity identity = IdentityOf(*result, std::nullopt);
+            const FileIdentity identity = IdentityOf(*result);
             if (identity.exists && !identity.regular)
                 continue; // a device takes what every record writes
             if (const auto input = inputs.find(identity); input != inputs.end())
@@ -222,10 +224,10 @@ private:
                 // Among many records, a report that names none says which.
                 if (outcome->anonymous)
                     outcome->report = QuotedName(records_[i].input) + ": " + outcome->report;
-                const std::string line = ReportLine(*outcome, false);
+                const std::string message = Message(*outcome, false);
                 lock.unlock();
                 progress.Clear();
-                std::fputs(line.c_str(), stderr);
+                Report(message);
                 lock.lock();
             }
         }
@@ -295,7 +297,7 @@ ExitStatus RunBatch(const BatchArguments& arguments, zrl::TemporaryFileWatch& wa
     const std::vector<Arguments> records = RecordsOf(arguments);
     const std::vector<std::string> refusals = Refusals(arguments, records);
     for (const std::string& refusal : refusals)
-        std::fputs(("zrlconv-cli: " + refusal + "\n").c_str(), stderr);
+        Report(refusal);
     if (!refusals.empty())
         return kFailed;
     return Batch(records, watch).Run();

@@ -1,11 +1,12 @@
 #include "convert_command.h"
 
-#include "file_names.h"
+#include "destinations.h"
 #include "quoted_name.h"
 #include "record_results.h"
+#include "report.h"
 
 #include "conversion/errors.h"
-#include "conversion/file_contents.h"
+#include "conversion/file_names.h"
 #include "conversion/line_reader.h"
 #include "conversion/record_conversion.h"
 #include "conversion/result_file.h"
@@ -13,58 +14,13 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdio>
-#include <filesystem>
 #include <new>
 #include <optional>
-#include <system_error>
-#include <vector>
+#include <variant>
 
 namespace zrlcli {
 
 namespace {
-
-Outcome Refused(const std::string& report, bool target)
-{
-    return {kFailed, report, target};
-}
-
-// Why the results must not go where the command line sends them, if they
-// must not: a save puts a new file in place of the old one, so writing over
-// the INPUT, a ZRL 2 record, other XML or the other result would lose it.
-// Only OUTPUT refused as a record points to the batch form: that is what
-// "zrlconv-cli *.zrl2" meets.
-std::optional<Outcome> Refusal(const std::string& inputName, const Destination& output,
-                               const std::optional<Destination>& pairs)
-{
-    const FileIdentity input = IdentityOf(inputName, DescriptorNamed(inputName, STDIN_FILENO));
-    for (const Destination* destination : {&output, pairs ? &*pairs : nullptr}) {
-        if (!destination || !destination->identity.regular)
-            continue;
-        if (destination->identity == input && destination->descriptor)
-            return Refused("not writing to " + DisplayName(*destination) + ": it is the INPUT", false);
-        if (destination->identity == input)
-            return Refused("not writing over " + QuotedName(destination->name) + ": it is the INPUT", false);
-        if (destination->descriptor)
-            continue;
-        const bool isOutput = destination == &output;
-        switch (zrl::ContentsOf(destination->name)) {
-        case zrl::Contents::Zrl2Record:
-            return Refused("not writing over " + QuotedName(destination->name) + ": it is a ZRL 2 record", isOutput);
-        case zrl::Contents::OtherXml:
-            return Refused("not writing over " + QuotedName(destination->name) + ": it holds XML, not ZRL 1 lines",
-                           isOutput);
-        case zrl::Contents::Other:
-            break;
-        }
-    }
-    // Two descriptors only add to what they are open on; a device takes both.
-    const bool bothDescriptors = output.descriptor && pairs && pairs->descriptor;
-    if (pairs && !bothDescriptors && (output.identity.regular || !output.identity.exists) &&
-        output.identity == pairs->identity)
-        return Refused("OUTPUT and PAIRS are the same file: " + QuotedName(pairs->name), false);
-    return std::nullopt;
-}
 
 // How a file error names its file: quoted, the folder of a temporary file
 // alone, and "-" as standard output when writing fails.
@@ -79,25 +35,16 @@ std::string NameIn(const zrl::FileError& error)
     return QuotedName(name);
 }
 
-// The message with the file's name shown as messages show names, and the
-// system's reason after it, when there is one.
-std::string MessageOf(const zrl::FileError& error)
-{
-    const std::string_view what = error.what();
-    const std::string message = std::string(what.substr(0, what.size() - error.FileName().size())) + NameIn(error);
-    if (error.SystemError() == 0)
-        return zrl::ReportText(message);
-    return message + ": " + std::system_category().message(error.SystemError());
-}
+// zrlconv-cli's file messages end with the system's reason, and quote names.
+const zrl::FailureWording kWording{.systemReason = true, .fileName = NameIn};
 
 // What a user may do when OUTPUT is a file they may write, in a folder they
 // may not: a safe save needs a new file in the folder; the shell's > writes
 // into the file itself.
 std::string LockedFolderHint(const Arguments& arguments, const Destination& output)
 {
-    std::string folder = std::filesystem::path(zrl::FileSave::TargetOf(output.name)).parent_path();
-    if (folder.empty())
-        folder = ".";
+    const std::vector<std::string> links = zrl::LinksFrom(output.name);
+    const std::string folder = zrl::FolderOf(links.empty() ? output.name : links.back());
     std::string command = "zrlconv-cli ";
     if (arguments.pairs)
         command += "--pairs " + QuotedName(*arguments.pairs) + " ";
@@ -118,12 +65,10 @@ bool InLockedFolder(const zrl::FileError& error, const Destination& output)
 
 Outcome Convert(const Arguments& arguments, zrl::TemporaryFileWatch& watch)
 {
-    const Destination outputTo = DestinationOf(arguments.output);
-    std::optional<Destination> pairsTo;
-    if (arguments.pairs)
-        pairsTo = DestinationOf(*arguments.pairs);
-    if (std::optional<Outcome> refusal = Refusal(arguments.input, outputTo, pairsTo))
-        return *refusal;
+    const std::variant<Destinations, Refusal> checked = CheckedDestinations(arguments);
+    if (const Refusal* refusal = std::get_if<Refusal>(&checked))
+        return {.status = kFailed, .report = refusal->report, .refusedTarget = refusal->overRecord};
+    const Destinations& destinations = std::get<Destinations>(checked);
 
     std::optional<zrl::LineReader> input;
     std::optional<RecordResults> results;
@@ -132,9 +77,10 @@ Outcome Convert(const Arguments& arguments, zrl::TemporaryFileWatch& watch)
     // at; those of files name their file in the message.
     const auto failed = [&](ExitStatus status, const std::string& message) {
         if (!run)
-            return Outcome{status, message, false, true};
+            return Outcome{.status = status, .report = message, .anonymous = true};
         const std::optional<std::int32_t> line = run->StoppedAt();
-        return Outcome{status, QuotedName(arguments.input) + (line ? ":" + std::to_string(*line + 1) : "") + ": " + message};
+        return Outcome{.status = status, .report = QuotedName(arguments.input) +
+                                                   (line ? ":" + std::to_string(*line + 1) : "") + ": " + message};
     };
     try {
         if (const std::optional<int> descriptor = DescriptorNamed(arguments.input, STDIN_FILENO))
@@ -145,28 +91,23 @@ Outcome Convert(const Arguments& arguments, zrl::TemporaryFileWatch& watch)
         // The record streams through: its ZRL 1 lines go to their file as
         // they are made, which takes the place of OUTPUT only once the whole
         // record has converted.
-        results.emplace(outputTo, pairsTo, watch);
+        results.emplace(destinations, watch);
         run.emplace(*input, results->Output(), results->Pairs());
         if (!run->ConvertRecord())
             return failed(kNotARecord, "Chyba konverze");
         results->Commit();
         return {};
     } catch (const zrl::FileError& error) {
-        Outcome outcome{kFailed, MessageOf(error)};
-        if (InLockedFolder(error, outputTo))
-            outcome.report += LockedFolderHint(arguments, outputTo);
-        outcome.outOfDescriptors = error.SystemError() == EMFILE || error.SystemError() == ENFILE;
-        return outcome;
-    } catch (const zrl::Error& error) {
-        return failed(kFailed, zrl::ReportText(error.what()));
-    } catch (const std::bad_alloc&) {
-        Outcome outcome = failed(kFailed, zrl::ReportText(zrl::kOutOfMemoryMessage));
-        outcome.outOfMemory = true;
+        Outcome outcome{.status = kFailed,
+                        .report = zrl::DescribeFailure(error, kWording),
+                        .outOfDescriptors = error.SystemError() == EMFILE || error.SystemError() == ENFILE};
+        if (InLockedFolder(error, destinations.output))
+            outcome.report += LockedFolderHint(arguments, destinations.output);
         return outcome;
     } catch (const std::exception& error) {
-        // Whatever else stops a record, the text decoder's failure say, is
-        // still a message and a status, never an abort.
-        return failed(kFailed, zrl::ReportText(error.what()));
+        Outcome outcome = failed(kFailed, zrl::DescribeFailure(error));
+        outcome.outOfMemory = dynamic_cast<const std::bad_alloc*>(&error) != nullptr;
+        return outcome;
     }
 }
 
@@ -179,23 +120,25 @@ Outcome ConvertRecordFile(const Arguments& arguments, zrl::TemporaryFileWatch& w
     } catch (...) {
         // Composing the report itself ran out of memory; this one is too
         // short to need any.
-        return {kFailed, zrl::ReportText(zrl::kOutOfMemoryMessage), false, true, true};
+        return {.status = kFailed,
+                .report = zrl::DescribeFailure(std::bad_alloc()),
+                .anonymous = true,
+                .outOfMemory = true};
     }
 }
 
-std::string ReportLine(const Outcome& outcome, bool batchHint)
+std::string Message(const Outcome& outcome, bool batchHint)
 {
-    std::string line = "zrlconv-cli: " + outcome.report;
     if (batchHint && outcome.refusedTarget)
-        line += std::string(" (") + kBatchHint + ")";
-    return line + "\n";
+        return outcome.report + " (" + kBatchHint + ")";
+    return outcome.report;
 }
 
 ExitStatus RunConversion(const Arguments& arguments, zrl::TemporaryFileWatch& watch)
 {
     const Outcome outcome = ConvertRecordFile(arguments, watch);
     if (outcome.status != kConverted)
-        std::fputs(ReportLine(outcome, true).c_str(), stderr);
+        Report(Message(outcome, true));
     return outcome.status;
 }
 

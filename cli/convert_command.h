@@ -27,10 +27,9 @@ struct Outcome {
 // raises: every failure is in the outcome.
 Outcome ConvertRecordFile(const Arguments& arguments, zrl::TemporaryFileWatch& watch);
 
-// The line standard error gets for a failed outcome: "zrlconv-cli: REPORT",
-// with how to convert several records after a refused target when
-// batchHint, and a line break.
-std::string ReportLine(const Outcome& outcome, bool batchHint);
+// The message of a failed outcome, with how to convert several records after
+// a refused target when batchHint.
+std::string Message(const Outcome& outcome, bool batchHint);
 
 // The one-record form: converts, reports a failure on standard error,
 // returns the exit status.

@@ -3,41 +3,27 @@
 #include "arguments.h"
 #include "batch_command.h"
 #include "convert_command.h"
+#include "report.h"
 #include "signal_cleanup.h"
 
 #include "conversion/errors.h"
+#include "conversion/program_answers.h"
 
-#include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <exception>
-#include <system_error>
-
-namespace {
-
-// Writes text to standard output; a text that cannot be written whole is
-// reported, with status 2.
-int Print(const char* text)
-{
-    if (std::fputs(text, stdout) >= 0 && std::fflush(stdout) == 0)
-        return zrlcli::kConverted;
-    const std::string reason = std::system_category().message(errno);
-    std::fprintf(stderr, "zrlconv-cli: Cannot write standard output: %s\n", reason.c_str());
-    return zrlcli::kFailed;
-}
-
-} // namespace
 
 int main(int argc, char** argv)
 {
+    constexpr const char* kProgram = "zrlconv-cli";
     const zrlcli::ParsedCommandLine parsed = zrlcli::ParseCommandLine(argc, argv);
     if (parsed.help)
-        return Print(zrlcli::UsageText());
+        return zrl::AnswerOnStandardOutput(kProgram, zrlcli::UsageText());
     if (parsed.version)
-        return Print("zrlconv-cli " ZRLCONV_VERSION "\n");
+        return zrl::AnswerOnStandardOutput(kProgram, zrl::VersionText(kProgram));
     if (parsed.wrong) {
         if (!parsed.error.empty())
-            std::fprintf(stderr, "zrlconv-cli: %s\n", parsed.error.c_str());
+            zrlcli::Report(parsed.error);
         std::fputs("Try 'zrlconv-cli --help' for more information.\n", stderr);
         return zrlcli::kFailed;
     }
@@ -50,7 +36,7 @@ int main(int argc, char** argv)
             return zrlcli::RunBatch(*parsed.batch, temporaryFiles);
         return zrlcli::RunConversion(parsed.arguments, temporaryFiles);
     } catch (const std::exception& error) {
-        std::fprintf(stderr, "zrlconv-cli: %s\n", zrl::ReportText(error.what()).c_str());
+        zrlcli::Report(zrl::DescribeFailure(error));
         return zrlcli::kFailed;
     }
 }

@@ -1,10 +1,5 @@
 #include "record_results.h"
 
-#include "arguments.h"
-#include "quoted_name.h"
-
-#include <unistd.h>
-
 #include <vector>
 
 namespace zrlcli {
@@ -21,23 +16,11 @@ void Prepare(std::optional<zrl::ResultFile>& result, const Destination& destinat
 
 } // namespace
 
-Destination DestinationOf(const std::string& name)
+RecordResults::RecordResults(const Destinations& destinations, zrl::TemporaryFileWatch& watch)
 {
-    const std::optional<int> descriptor = DescriptorNamed(name, STDOUT_FILENO);
-    return {name, descriptor, IdentityOf(name, descriptor)};
-}
-
-std::string DisplayName(const Destination& destination)
-{
-    return destination.name == kStandardStream ? "standard output" : QuotedName(destination.name);
-}
-
-RecordResults::RecordResults(const Destination& output, const std::optional<Destination>& pairs,
-                             zrl::TemporaryFileWatch& watch)
-{
-    Prepare(output_, output, watch);
-    if (pairs)
-        Prepare(pairs_, *pairs, watch);
+    Prepare(output_, destinations.output, watch);
+    if (destinations.pairs)
+        Prepare(pairs_, *destinations.pairs, watch);
 }
 
 zrl::LineOutput& RecordResults::Pairs()

@@ -3,36 +3,21 @@
 // there: nothing takes the place of a file, and nothing reaches an open
 // descriptor, unless the record converted.
 
-#include "file_names.h"
+#include "destinations.h"
 
 #include "conversion/file_save.h"
 #include "conversion/line_output.h"
 #include "conversion/result_file.h"
 
 #include <optional>
-#include <string>
 
 namespace zrlcli {
-
-// Where one result goes: an open descriptor, or a file saved safely.
-struct Destination {
-    std::string name;
-    std::optional<int> descriptor;
-    FileIdentity identity;
-};
-
-// The destination a name on the command line stands for.
-Destination DestinationOf(const std::string& name);
-
-// How messages name a destination: quoted, "standard output" for "-".
-std::string DisplayName(const Destination& destination);
 
 class RecordResults {
 public:
     // Prepares the results, telling watch of the temporary files of those
     // that go to files. Raises EFCreateError when one cannot be created.
-    RecordResults(const Destination& output, const std::optional<Destination>& pairs,
-                  zrl::TemporaryFileWatch& watch);
+    RecordResults(const Destinations& destinations, zrl::TemporaryFileWatch& watch);
 
     // Takes the ZRL 1 lines.
     zrl::LineOutput& Output() { return *output_; }

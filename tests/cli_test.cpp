@@ -1,6 +1,7 @@
 // zrlconv-cli end to end: exit status, output bytes and the standard error line.
 
 #include "cli_runner.h"
+#include "conversion/version.h"
 #include "records.h"
 
 #include <sys/stat.h>
@@ -139,7 +140,7 @@ TEST_F(Cli, CommandLine)
 
     result = Run({"--version"});
     EXPECT_EQ(result.status, 0);
-    EXPECT_EQ(result.out, "zrlconv-cli " ZRLCONV_VERSION "\n");
+    EXPECT_EQ(result.out, "zrlconv-cli " + std::string(zrl::kVersion) + "\n");
 
     for (const char* option : {"--help", "--version"}) {
         result = Run({option}, {.appendOutputTo = "/dev/full"});
@@ -190,7 +191,7 @@ TEST_F(Cli, LongOptionsByTheirUnambiguousPrefixes)
         FileList after; // the files the run wrote
     } cases[] = {
         {{"--hel"}, usage, {}},
-        {{"--vers"}, "zrlconv-cli " ZRLCONV_VERSION "\n", {}},
+        {{"--vers"}, "zrlconv-cli " + std::string(zrl::kVersion) + "\n", {}},
         {{"--output", "o", "a.zrl2"}, "", {{"o/a.zrl1", converted}}},
         {{"--out=o", "--pairs-d", "o", "a.zrl2"}, "", {{"o/a.pairs", pairs}, {"o/a.zrl1", converted}}},
         {{"--pairs", "p", "a.zrl2"}, converted, {{"p", pairs}}},

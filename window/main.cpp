@@ -4,23 +4,24 @@
 
 #include "application_setup.h"
 #include "conversion/errors.h"
+#include "conversion/program_answers.h"
 #include "tfmain.h"
 
 #include <QApplication>
 #include <QIcon>
 #include <QMessageBox>
 
-#include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <exception>
 #include <optional>
 #include <string>
 #include <string_view>
 
 namespace {
+
+constexpr const char* kProgram = "zrlconv";
 
 constexpr const char* kUsage =
     "Usage: zrlconv [OPTION] [FILE]\n"
@@ -36,19 +37,12 @@ std::optional<int> AnswerHelpOrVersion(int argc, char** argv)
 {
     for (int k = 1; k < argc; ++k) {
         const std::string_view argument = argv[k];
-        const char* answer = nullptr;
         if (argument == "--")
             break;
         if (argument == "-h" || argument == "--help")
-            answer = kUsage;
-        else if (argument == "--version")
-            answer = "zrlconv " ZRLCONV_VERSION "\n";
-        if (answer) {
-            if (std::fputs(answer, stdout) >= 0 && std::fflush(stdout) == 0)
-                return 0;
-            std::fprintf(stderr, "zrlconv: standard output: %s\n", std::strerror(errno));
-            return 2;
-        }
+            return zrl::AnswerOnStandardOutput(kProgram, kUsage);
+        if (argument == "--version")
+            return zrl::AnswerOnStandardOutput(kProgram, zrl::VersionText(kProgram));
     }
     return std::nullopt;
 }
@@ -145,7 +139,7 @@ int main(int argc, char** argv)
         return QApplication::exec();
     } catch (const std::exception& error) {
         QMessageBox::critical(nullptr, QApplication::applicationName(),
-                              QString::fromUtf8(zrl::ReportText(error.what())));
+                              QString::fromUtf8(zrl::DescribeFailure(error)));
         return 1;
     }
 }

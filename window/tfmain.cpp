@@ -343,19 +343,14 @@ void TFMain::ReportErrors(const std::function<void()>& work, const std::function
     std::optional<std::string> message;
     try {
         work();
-    } catch (const zrl::Error& error) {
-        message = error.what();
-    } catch (const std::bad_alloc&) {
-        message = zrl::kOutOfMemoryMessage;
     } catch (const std::exception& error) {
-        message = error.what();
+        message = zrl::DescribeFailure(error);
     }
     if (afterWork)
         afterWork();
     if (message)
         WhileShown([&] {
-            ShowMessage(MessageKind::Error, QApplication::applicationName(),
-                        QString::fromUtf8(zrl::ReportText(*message)));
+            ShowMessage(MessageKind::Error, QApplication::applicationName(), QString::fromUtf8(*message));
         });
 }
 

@@ -2,6 +2,9 @@
 
 #include "conversion/windows1250.h"
 
+#include <new>
+#include <system_error>
+
 namespace zrl {
 
 EStringListError EStringListError::OutOfBounds(std::int64_t index)
@@ -17,7 +20,7 @@ EConvertError::EConvertError(std::string_view windows1250Text)
 }
 
 FileError::FileError(const std::string& action, const std::string& fileName, int systemError)
-    : Error(action + " " + fileName), fileName_(fileName), systemError_(systemError)
+    : Error(action + " " + fileName), action_(action), fileName_(fileName), systemError_(systemError)
 {
 }
 
@@ -34,6 +37,20 @@ EFCreateError::EFCreateError(const std::string& fileName, int systemError)
 EFWriteError::EFWriteError(const std::string& fileName, int systemError)
     : FileError("Cannot write file", fileName, systemError)
 {
+}
+
+std::string DescribeFailure(const std::exception& failure, const FailureWording& wording)
+{
+    if (const auto* file = dynamic_cast<const FileError*>(&failure)) {
+        const std::string message = file->Action() + " " + (wording.fileName ? wording.fileName(*file) : file->FileName());
+        if (wording.systemReason && file->SystemError() != 0)
+            return message + ": " + std::system_category().message(file->SystemError());
+        return ReportText(message);
+    }
+    // Short enough to need no memory of its own.
+    if (dynamic_cast<const std::bad_alloc*>(&failure))
+        return ReportText("Out of memory");
+    return ReportText(failure.what());
 }
 
 std::string ReportText(std::string message)

@@ -1,6 +1,7 @@
 #include "conversion/file_save.h"
 
 #include "conversion/errors.h"
+#include "conversion/file_names.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -8,27 +9,12 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <climits>
 #include <utility>
 #include <vector>
 
 namespace zrl {
 
 namespace {
-
-std::string FolderOf(const std::string& path)
-{
-    const std::size_t slash = path.rfind('/');
-    if (slash == std::string::npos)
-        return ".";
-    return slash == 0 ? "/" : path.substr(0, slash);
-}
-
-std::string NameOf(const std::string& path)
-{
-    const std::size_t slash = path.rfind('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
-}
 
 // Brackets a step of every watch given, so that a signal comes before the
 // step or after it, never in the middle.
@@ -120,31 +106,14 @@ struct KeptTarget {
 
 } // namespace
 
-// A dangling link names the file it points to, which the save then creates.
-std::string FileSave::TargetOf(const std::string& path)
-{
-    std::string target = path;
-    for (int hops = 0; hops < 40; ++hops) {
-        struct stat status {};
-        if (lstat(target.c_str(), &status) != 0 || !S_ISLNK(status.st_mode))
-            return target;
-        char link[PATH_MAX];
-        const ssize_t length = readlink(target.c_str(), link, sizeof link);
-        if (length <= 0 || static_cast<std::size_t>(length) == sizeof link)
-            return {};
-        const std::string linked(link, static_cast<std::size_t>(length));
-        target = linked.front() == '/' ? linked : FolderOf(target) + "/" + linked;
-    }
-    return {};
-}
-
 FileSave::FileSave(std::string path, TemporaryFileWatch* watch) : path_(std::move(path)), watch_(watch)
 {
     if (path_.empty())
         throw EFCreateError(path_, ENOENT);
-    target_ = TargetOf(path_);
-    if (target_.empty())
+    const std::vector<std::string> links = LinksFrom(path_);
+    if (links.empty())
         throw EFCreateError(path_, ELOOP);
+    target_ = links.back();
 
     struct stat existing {};
     const bool exists = stat(target_.c_str(), &existing) == 0;

@@ -1,8 +1,12 @@
 #pragma once
-// The failures that stop a conversion or a file operation. Each carries the
-// message shown to people, composed as UTF-8.
+// The failures that stop a conversion or a file operation, and how they are
+// told to people. Each carries the message shown to people, composed as
+// UTF-8; the library raises no others but std::bad_alloc. A program reports a
+// failure in one place, with DescribeFailure.
 
 #include <cstdint>
+#include <exception>
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -43,6 +47,9 @@ class FileError : public Error {
 public:
     FileError(const std::string& action, const std::string& fileName, int systemError);
 
+    // What could not be done, the message without the name: "Cannot open file".
+    const std::string& Action() const noexcept { return action_; }
+
     // The name the message ends with, as the caller gave it.
     const std::string& FileName() const noexcept { return fileName_; }
 
@@ -50,6 +57,7 @@ public:
     int SystemError() const noexcept { return systemError_; }
 
 private:
+    std::string action_;
     std::string fileName_;
     int systemError_;
 };
@@ -72,8 +80,18 @@ public:
     explicit EFWriteError(const std::string& fileName, int systemError = 0);
 };
 
-// The message people see for a failed allocation.
-inline constexpr const char* kOutOfMemoryMessage = "Out of memory";
+// How DescribeFailure words a failure.
+struct FailureWording {
+    // The system's reason after the message of a file error, in place of the
+    // full stop: "Cannot open file x: No such file or directory".
+    bool systemReason = false;
+    // How the file of a file error is named; as the caller gave it when empty.
+    std::function<std::string(const FileError&)> fileName = {};
+};
+
+// The message people are shown for a failure, ended as ReportText ends it:
+// the error's own message, or "Out of memory." for an allocation that failed.
+std::string DescribeFailure(const std::exception& failure, const FailureWording& wording = {});
 
 // The message as the error report shows it: a "." is added when the last
 // character sorts after "." (byte value above 46), and a message of more than

@@ -63,11 +63,6 @@ public:
     // when the flush or the rename fails; the target then keeps its contents.
     void Commit();
 
-    // The file a save of path replaces: symbolic links followed, relative
-    // targets taken from the link's folder. Empty when the links go round
-    // in a circle or too deep.
-    static std::string TargetOf(const std::string& path);
-
 private:
     friend void CommitTogether(std::span<FileSave* const> saves);
 

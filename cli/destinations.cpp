@@ -1,0 +1,128 @@
+#include "destinations.h"
+
+#include "quoted_name.h"
+
+#include "conversion/file_contents.h"
+#include "conversion/file_names.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+
+namespace zrlcli {
+
+namespace {
+
+// N when path is entry N of this process's descriptor folder, whichever
+// way it is reached: /proc/self/fd, /dev/fd, /proc/thread-self/fd.
+std::optional<int> DescriptorEntry(const std::filesystem::path& path)
+{
+    const std::string name = path.filename();
+    if (name.empty() || name.size() > 9 || name.find_first_not_of("0123456789") != std::string::npos)
+        return std::nullopt;
+    std::error_code error;
+    const std::filesystem::path folder = std::filesystem::canonical(path.parent_path(), error);
+    const std::filesystem::path process = "/proc/" + std::to_string(getpid());
+    const bool ours = !error && folder.filename() == "fd" &&
+                      (folder == process / "fd" || folder.parent_path().parent_path() == process / "task");
+    if (!ours)
+        return std::nullopt;
+    return std::stoi(name);
+}
+
+Destination DestinationOf(const std::string& name)
+{
+    const std::optional<int> descriptor = DescriptorNamed(name, STDOUT_FILENO);
+    return {name, descriptor, IdentityOf(name, descriptor)};
+}
+
+std::optional<Refusal> RefusalOf(const std::string& inputName, const Destinations& destinations)
+{
+    const Destination& output = destinations.output;
+    const std::optional<Destination>& pairs = destinations.pairs;
+    const FileIdentity input = IdentityOf(inputName, DescriptorNamed(inputName, STDIN_FILENO));
+    for (const Destination* destination : {&output, pairs ? &*pairs : nullptr}) {
+        if (!destination || !destination->identity.regular)
+            continue;
+        if (destination->identity == input && destination->descriptor)
+            return Refusal{.report = "not writing to " + ShownName(*destination) + ": it is the INPUT"};
+        if (destination->identity == input)
+            return Refusal{.report = "not writing over " + QuotedName(destination->name) + ": it is the INPUT"};
+        if (destination->descriptor)
+            continue;
+        // Only OUTPUT refused as a record points to the batch form: that is
+        // what "zrlconv-cli *.zrl2" meets.
+        const bool isOutput = destination == &output;
+        switch (zrl::ContentsOf(destination->name)) {
+        case zrl::Contents::Zrl2Record:
+            return Refusal{.report = "not writing over " + QuotedName(destination->name) + ": it is a ZRL 2 record",
+                           .overRecord = isOutput};
+        case zrl::Contents::OtherXml:
+            return Refusal{.report = "not writing over " + QuotedName(destination->name) +
+                                     ": it holds XML, not ZRL 1 lines",
+                           .overRecord = isOutput};
+        case zrl::Contents::Other:
+            break;
+        }
+    }
+    // Two descriptors only add to what they are open on; a device takes both.
+    const bool bothDescriptors = output.descriptor && pairs && pairs->descriptor;
+    if (pairs && !bothDescriptors && (output.identity.regular || !output.identity.exists) &&
+        output.identity == pairs->identity)
+        return Refusal{.report = "OUTPUT and PAIRS are the same file: " + QuotedName(pairs->name)};
+    return std::nullopt;
+}
+
+} // namespace
+
+std::optional<int> DescriptorNamed(const std::string& name, int standardStream)
+{
+    if (name == kStandardStream)
+        return standardStream;
+    // The name, and every symbolic link on the way from it (/dev/stdout is
+    // one to /proc/self/fd/1), as a save would follow them.
+    std::error_code error;
+    const std::filesystem::path absolute = std::filesystem::absolute(name, error);
+    if (error)
+        return std::nullopt;
+    for (const std::string& hop : zrl::LinksFrom(absolute))
+        if (const std::optional<int> descriptor = DescriptorEntry(hop))
+            return descriptor;
+    return std::nullopt;
+}
+
+FileIdentity IdentityOf(const std::string& name, std::optional<int> descriptor)
+{
+    FileIdentity identity;
+    struct stat status {};
+    if (descriptor ? fstat(*descriptor, &status) == 0 : stat(name.c_str(), &status) == 0) {
+        identity.exists = true;
+        identity.regular = S_ISREG(status.st_mode);
+        identity.inode = {status.st_dev, status.st_ino};
+        return identity;
+    }
+    const std::vector<std::string> links = zrl::LinksFrom(name);
+    std::error_code error;
+    const std::filesystem::path resolved =
+        std::filesystem::weakly_canonical(std::filesystem::absolute(links.empty() ? name : links.back(), error), error);
+    identity.resolved = error ? name : resolved.string();
+    return identity;
+}
+
+std::variant<Destinations, Refusal> CheckedDestinations(const Arguments& arguments)
+{
+    Destinations destinations{.output = DestinationOf(arguments.output)};
+    if (arguments.pairs)
+        destinations.pairs = DestinationOf(*arguments.pairs);
+    if (std::optional<Refusal> refusal = RefusalOf(arguments.input, destinations))
+        return *refusal;
+    return destinations;
+}
+
+std::string ShownName(const Destination& destination)
+{
+    return destination.name == kStandardStream ? "standard output" : QuotedName(destination.name);
+}
+
+} // namespace zrlcli
