@@ -108,8 +108,7 @@ int main(int argc, char** argv)
                 NoLines pairs;
                 if (!zrl::RecordConversion(input, output, pairs).ConvertRecord())
                     Fail();
-                zrl::ResultFile* const results[] = {&output};
-                zrl::CommitTogether(results);
+                output.Commit();
             }
             marks[3] = Clock::now();
             for (int phase = 0; phase < 3; ++phase)

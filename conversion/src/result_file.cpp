@@ -38,6 +38,12 @@ void ResultFile::Append(std::string_view s)
     writer_->Append(s);
 }
 
+void ResultFile::Commit()
+{
+    ResultFile* const self[] = {this};
+    CommitTogether(self);
+}
+
 void ResultFile::WriteOut()
 {
     writer_->Flush();

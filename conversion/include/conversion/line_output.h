@@ -1,6 +1,7 @@
 #pragma once
-// Where a conversion puts the lines it makes: a LineList that holds them, or
-// a LineWriter that sends them on to a file as they come.
+// Where a conversion puts the lines it makes: a LineList that holds them (the
+// window's), or a ResultFile that sends them on to a file as they come
+// (zrlconv-cli's).
 
 #include <cstdint>
 #include <string_view>

@@ -1,5 +1,17 @@
 #pragma once
-// Converting a ZRL 2 record into ZRL 1 lines.
+// Converting a ZRL 2 record into ZRL 1 lines: the way into the library.
+//
+// Read, convert, write, as zrlconv-cli does it:
+//
+//   zrl::LineReader record("season.zrl2");   // the record, read as it comes
+//   zrl::ResultFile lines("season.zrl1");    // its ZRL 1 lines, saved safely
+//   zrl::LineList pairs;                     // the converted headquarters
+//   if (zrl::RecordConversion(record, lines, pairs).ConvertRecord())
+//       lines.Commit();                      // the file takes its place
+//
+// The window converts the lines of a LineList it shows instead, and keeps
+// the RecordConversion to show the line a run stopped at. Failures are the
+// zrl::Error kinds of errors.h; DescribeFailure words them for people.
 
 #include "conversion/line_list.h"
 #include "conversion/line_output.h"
@@ -85,7 +97,8 @@ private:
     std::string composed_; // its size is that of the longest line composed
 };
 
-// One run of RecordConversion on the lines of input and its outputs.
+// One run of RecordConversion on the lines of input and its outputs, for a
+// caller that needs no more than its answer.
 bool ConvertRecord(LineList& input, LineOutput& output, LineOutput& hqPairs);
 
 } // namespace zrl

@@ -48,6 +48,9 @@ public:
     // Adds s after the last line. Raises EFWriteError when a write fails.
     void Append(std::string_view s) override;
 
+    // Puts the lines in place: CommitTogether of this result alone.
+    void Commit();
+
 private:
     friend void CommitTogether(std::span<ResultFile* const> results);
     // Writes out what is gathered; what was held for a descriptor goes to it.

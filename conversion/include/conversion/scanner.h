@@ -1,7 +1,7 @@
 #pragma once
-// Reading elements from single lines of a ZRL 2 record. Only the first
-// element of a line is looked at: its name, its content and what follows its
-// closing tag. Results view the text they were given.
+// Reading elements from single lines of a ZRL 2 record, as the conversion
+// does. Only the first element of a line is looked at: its name, its content
+// and what follows its closing tag. Results view the text they were given.
 
 #include <cstddef>
 #include <span>

@@ -1,6 +1,9 @@
 #pragma once
-// Text operations on windows-1250 bytes. Positions count from 1; the clamping
-// and failure rules decide what the converters produce at the edges of a line.
+// Text operations on windows-1250 bytes, positions counting from 1, with the
+// clamping and failure rules that decide what a conversion makes at the edges
+// of a line. The conversion itself reads lines through the quicker scanner of
+// scanner.h and takes only ParseInt from here; the other operations are the
+// plain reading of the rules, which the scanner is tested and fuzzed against.
 
 #include <cstdint>
 #include <string_view>

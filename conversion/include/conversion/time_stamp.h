@@ -1,5 +1,6 @@
 #pragma once
-// The time stamp that begins every ZRL 1 line.
+// The time stamp that begins every ZRL 1 line: TimeStampText for one, and
+// TimeStamps, which a conversion keeps to make many quickly.
 
 #include <cstdint>
 #include <limits>
