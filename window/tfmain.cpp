@@ -6,6 +6,7 @@
 #include "conversion/line_source.h"
 #include "conversion/record_conversion.h"
 #include "file_dialogs.h"
+#include "line_list_view.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -87,15 +88,6 @@ std::string FileNameBytes(const QString& fileName)
     return QFile::encodeName(fileName).toStdString();
 }
 
-// A list view of record lines. Typing in it does not search its rows: lines
-// begin alike ("<" or a date), and searching a large record's millions of
-// rows would hold the window for seconds a key.
-class LineListView : public QListView {
-public:
-    using QListView::QListView;
-    void keyboardSearch(const QString&) override {}
-};
-
 } // namespace
 
 TFMain::TFMain(QWidget* parent) : QMainWindow(parent)
@@ -147,8 +139,7 @@ void TFMain::BuildComponents()
     layout->Add(Label2, {544, 10, 50, 19}, alongTheRight);
 
     const auto makeList = [components](LineListModel& model, const char* name) {
-        auto* view = new LineListView(components);
-        view->setUniformItemSizes(true);
+        auto* view = new LineListView(LineListModel::kRowHeight, components);
         view->setModel(&model);
         view->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         view->setEditTriggers(QAbstractItemView::NoEditTriggers);
