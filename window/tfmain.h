@@ -51,10 +51,6 @@ public:
     // Whether the work of a command is under way.
     bool Busy() const { return job_.Running(); }
 
-    // Stops the work under way, as Escape does: what it made so far is let
-    // go, and nothing is reported.
-    void StopWork();
-
     QLabel* Label1;
     QLabel* Label2;
     QListView* log;
@@ -85,6 +81,9 @@ private:
     struct ConversionRun;
 
     void BuildComponents();
+    // Stops the work under way, as Escape does: what it made so far is let
+    // go, and nothing is reported.
+    void StopWork();
     // Button1 as enabled; Button2 and Button3 once a record is open.
     void SetCommandsEnabled(bool enabled);
     // Starts work, total units long, and handOver after it. Meanwhile the

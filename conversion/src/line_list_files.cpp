@@ -61,18 +61,6 @@ std::unique_ptr<detail::LineStore> ReadLines(detail::InputDescriptor& input, Pro
     return store;
 }
 
-// Every line of lines followed by CR LF into writer.
-void WriteLines(const LineList& lines, LineWriter& writer, Progress* progress)
-{
-    LineCursor cursor(lines);
-    for (std::string_view line; cursor.Next(line);) {
-        writer.Append(line);
-        if (progress && cursor.Index() % kLinesPerReport == 0)
-            progress->Advance(kLinesPerReport);
-    }
-    writer.Flush();
-}
-
 } // namespace
 
 void LineList::ReadFromFile(const std::string& path, Progress* progress)
@@ -97,14 +85,14 @@ void LineList::WriteToFile(const std::string& path) const
 void LineList::WriteToSave(FileSave& save, Progress* progress) const
 {
     LineWriter writer(save.Descriptor(), save.Path(), LineWriter::WriteBack::Early);
-    WriteLines(*this, writer, progress);
+    LineCursor cursor(*this);
+    for (std::string_view line; cursor.Next(line);) {
+        writer.Append(line);
+        if (progress && cursor.Index() % kLinesPerReport == 0)
+            progress->Advance(kLinesPerReport);
+    }
+    writer.Flush();
     save.Flush();
-}
-
-void LineList::WriteToDescriptor(int fd, const std::string& name) const
-{
-    LineWriter writer(fd, name);
-    WriteLines(*this, writer, nullptr);
 }
 
 } // namespace zrl

@@ -83,10 +83,6 @@ public:
     // lines written and may stop the writing.
     void WriteToSave(FileSave& save, Progress* progress = nullptr) const;
 
-    // Writes every line followed by CR LF to an open descriptor; raises
-    // EFWriteError quoting name when a write fails.
-    void WriteToDescriptor(int fd, const std::string& name) const;
-
     // Change batches nest by counting. While one is open the viewer is not
     // told of changes; it is told once when the outermost batch closes.
     void BeginChanges();
