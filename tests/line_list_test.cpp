@@ -131,6 +131,7 @@ TEST(LineList, LinesStayValidWhileTheListGrows)
 
     LineList taken;
     taken.TakeOver(list);
+    taken.TakeOver(taken);
     EXPECT_EQ(list.Count(), 0);
     EXPECT_EQ(taken.Count(), 100002);
     EXPECT_EQ(first, "kept") << "the lines taken over are the same";

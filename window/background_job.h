@@ -31,7 +31,8 @@ public:
     BackgroundJob& operator=(const BackgroundJob&) = delete;
 
     // Starts work, followed by handOver on this object's thread; not while
-    // Running().
+    // Running(). Raises nothing: a thread that cannot be made is handed over
+    // as the work's error.
     void Start(Work work, HandOver handOver);
 
     // From Start until the hand-over has begun.

@@ -263,26 +263,29 @@ void TFMain::OpenFile(const std::string& fileName)
 {
     if (Busy())
         return;
-    // Only a file's bytes make a record here: a FIFO would hold the reading,
-    // out of reach of Escape, until something writes to it; a device may
-    // never end.
-    struct stat status {};
-    const bool known = stat(fileName.c_str(), &status) == 0;
-    if (known && !S_ISREG(status.st_mode) && !S_ISDIR(status.st_mode)) {
-        Report(std::make_exception_ptr(zrl::EFOpenError(fileName, EINVAL)));
-        return;
+    try {
+        // Only a file's bytes make a record here: a FIFO would hold the
+        // reading, out of reach of Escape, until something writes to it; a
+        // device may never end.
+        struct stat status {};
+        const bool known = stat(fileName.c_str(), &status) == 0;
+        if (known && !S_ISREG(status.st_mode) && !S_ISDIR(status.st_mode))
+            throw zrl::EFOpenError(fileName, EINVAL);
+        const std::optional<FileIdentity> identity =
+            known ? std::optional(FileIdentity{status.st_dev, status.st_ino}) : std::nullopt;
+        auto record = std::make_shared<zrl::LineList>();
+        StartWork(
+            known ? status.st_size : 0,
+            [record, fileName](zrl::Progress& progress) { record->ReadFromFile(fileName, &progress); },
+            [this, record, identity](std::exception_ptr error) {
+                if (!error)
+                    ShowRecord(*record, identity);
+                SetCommandsEnabled(true);
+                Report(error);
+            });
+    } catch (...) {
+        Report(std::current_exception());
     }
-    const std::optional<FileIdentity> identity =
-        known ? std::optional(FileIdentity{status.st_dev, status.st_ino}) : std::nullopt;
-    auto record = std::make_shared<zrl::LineList>();
-    StartWork(
-        known ? status.st_size : 0, [record, fileName](zrl::Progress& progress) { record->ReadFromFile(fileName, &progress); },
-        [this, record, identity](std::exception_ptr error) {
-            if (!error)
-                ShowRecord(*record, identity);
-            SetCommandsEnabled(true);
-            Report(error);
-        });
 }
 
 void TFMain::ShowRecord(zrl::LineList& record, const std::optional<FileIdentity>& identity)
@@ -312,25 +315,29 @@ void TFMain::ConvertRecord()
 {
     if (Busy())
         return;
-    // Converting the same record twice gives the same output.
-    zrlLines_.Clear();
-    hqLines_.Clear();
-    Label1->setText(QString::fromUtf8(kConvertingText));
-    auto run = std::make_shared<ConversionRun>();
-    StartWork(
-        logLines_.Count(),
-        [&input = std::as_const(logLines_), run](zrl::Progress& progress) {
-            zrl::LineListSource source(input, &progress);
-            zrl::RecordConversion conversion(source, run->output, run->pairs);
-            try {
-                run->converted = conversion.ConvertRecord();
-            } catch (...) {
+    try {
+        // Converting the same record twice gives the same output.
+        zrlLines_.Clear();
+        hqLines_.Clear();
+        auto run = std::make_shared<ConversionRun>();
+        StartWork(
+            logLines_.Count(),
+            [&input = std::as_const(logLines_), run](zrl::Progress& progress) {
+                zrl::LineListSource source(input, &progress);
+                zrl::RecordConversion conversion(source, run->output, run->pairs);
+                try {
+                    run->converted = conversion.ConvertRecord();
+                } catch (...) {
+                    run->stoppedAt = conversion.StoppedAt();
+                    throw;
+                }
                 run->stoppedAt = conversion.StoppedAt();
-                throw;
-            }
-            run->stoppedAt = conversion.StoppedAt();
-        },
-        [this, run](std::exception_ptr error) { ConversionEnded(*run, error); });
+            },
+            [this, run](std::exception_ptr error) { ConversionEnded(*run, error); });
+        Label1->setText(QString::fromUtf8(kConvertingText));
+    } catch (...) {
+        Report(std::current_exception());
+    }
 }
 
 // The lists show the result whatever the run ends with, the input without
@@ -383,30 +390,29 @@ void TFMain::SaveRecord(const std::string& fileName)
         return;
     try {
         CheckSaveTarget(fileName, openRecord_);
+        auto save = std::make_shared<std::unique_ptr<zrl::FileSave>>();
+        StartWork(
+            zrlLines_.Count(),
+            [&lines = std::as_const(zrlLines_), save, fileName](zrl::Progress& progress) {
+                auto file = std::make_unique<zrl::FileSave>(fileName);
+                lines.WriteToSave(*file, &progress);
+                *save = std::move(file);
+            },
+            [this, save](std::exception_ptr error) {
+                if (!error) {
+                    try {
+                        (*save)->Commit();
+                    } catch (...) {
+                        error = std::current_exception();
+                    }
+                }
+                save->reset();
+                SetCommandsEnabled(true);
+                Report(error);
+            });
     } catch (...) {
         Report(std::current_exception());
-        return;
     }
-    auto save = std::make_shared<std::unique_ptr<zrl::FileSave>>();
-    StartWork(
-        zrlLines_.Count(),
-        [&lines = std::as_const(zrlLines_), save, fileName](zrl::Progress& progress) {
-            auto file = std::make_unique<zrl::FileSave>(fileName);
-            lines.WriteToSave(*file, &progress);
-            *save = std::move(file);
-        },
-        [this, save](std::exception_ptr error) {
-            if (!error) {
-                try {
-                    (*save)->Commit();
-                } catch (...) {
-                    error = std::current_exception();
-                }
-            }
-            save->reset();
-            SetCommandsEnabled(true);
-            Report(error);
-        });
 }
 
 void TFMain::StopWork()
@@ -414,19 +420,21 @@ void TFMain::StopWork()
     job_.Stop();
 }
 
+// What may fail for want of memory comes before the window changes.
 void TFMain::StartWork(std::int64_t total, BackgroundJob::Work work, BackgroundJob::HandOver handOver)
 {
+    BackgroundJob::HandOver ended = [this, handOver = std::move(handOver)](std::exception_ptr error) {
+        progressTimer_.stop();
+        ProgressBar1->hide();
+        unsetCursor();
+        handOver(error);
+    };
     SetCommandsEnabled(false);
     setCursor(Qt::BusyCursor);
     workTotal_ = total;
     workClock_.start();
     progressTimer_.start();
-    job_.Start(std::move(work), [this, handOver = std::move(handOver)](std::exception_ptr error) {
-        progressTimer_.stop();
-        ProgressBar1->hide();
-        unsetCursor();
-        handOver(error);
-    });
+    job_.Start(std::move(work), std::move(ended));
 }
 
 void TFMain::ShowProgress()

@@ -88,7 +88,7 @@ private:
     void SetCommandsEnabled(bool enabled);
     // Starts work, total units long, and handOver after it. Meanwhile the
     // commands wait, and ProgressBar1 shows how far the work has got once it
-    // takes a while.
+    // takes a while. Raises std::bad_alloc, the window as it was.
     void StartWork(std::int64_t total, BackgroundJob::Work work, BackgroundJob::HandOver handOver);
     void ShowProgress();
     void ShowRecord(zrl::LineList& record, const std::optional<FileIdentity>& identity);

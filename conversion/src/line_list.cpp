@@ -147,16 +147,21 @@ void LineList::InsertLine(std::int64_t i, std::string_view s)
     Changed();
 }
 
+// Emptying a list takes no memory, so that a window short of it can still
+// let its lines go.
 void LineList::Clear()
 {
-    Replace(std::make_unique<detail::LineStore>());
+    *store_ = detail::LineStore();
+    Changed();
 }
 
 void LineList::TakeOver(LineList& other)
 {
-    auto emptied = std::make_unique<detail::LineStore>();
-    Replace(std::exchange(other.store_, std::move(emptied)));
-    other.Changed();
+    if (&other == this)
+        return;
+    std::swap(store_, other.store_);
+    other.Clear();
+    Changed();
 }
 
 void LineList::SetText(std::string_view text)
