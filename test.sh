@@ -5,8 +5,8 @@
 # checks of an installation and of the Debian package, the library and
 # command-line tests again under AddressSanitizer and
 # UndefinedBehaviorSanitizer, each fuzzer for about a minute, and the same
-# tests under ThreadSanitizer, for the threads that read, write and convert
-# side by side.
+# tests with the window's offscreen ones under ThreadSanitizer, for the
+# threads that read, write and convert side by side and the window's worker.
 set -euo pipefail
 cd "$(dirname "$0")"
 source scripts/packages.sh
@@ -27,7 +27,11 @@ cmake --build build-sanitize -j 2
 scripts/fuzz.sh build-sanitize "${FUZZ_SECONDS:-60}"
 ctest --test-dir build-sanitize -j 2 --output-on-failure
 
+# The window's tests here are those on the offscreen platform; those at an X
+# server drive the release build's window. Qt's own libraries are not
+# instrumented: tests/thread_sanitizer.supp says what is passed over in them.
 CC=clang CXX=clang++ cmake -S . -B build-thread-sanitize -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DZRLCONV_WINDOW=OFF -DZRLCONV_SANITIZE=thread -DCMAKE_COMPILE_WARNING_AS_ERROR=ON
+    -DZRLCONV_SANITIZE=thread -DCMAKE_COMPILE_WARNING_AS_ERROR=ON
 cmake --build build-thread-sanitize -j 2
-TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" ctest --test-dir build-thread-sanitize -j 2 --output-on-failure
+TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 suppressions=$PWD/tests/thread_sanitizer.supp" \
+    ctest --test-dir build-thread-sanitize -j 2 --output-on-failure -E '^WindowAtDisplay\.|^WindowWithoutDisplay\.'

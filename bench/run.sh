@@ -3,9 +3,10 @@
 # Generates the workloads in a temporary folder, runs zrlconv-cli on each
 # (median of RUNS runs, 5 by default; the headline's runs each paired with
 # a cp of the same file) and prints the figures with their targets: speed,
-# peak memory, scaling, pathological inputs and a batch against a floor
-# program; then the phases inside one process and the window next to cp. Not
-# part of test.sh: nothing here passes or fails a build.
+# peak memory, scaling, the window opening and converting ten million events
+# next to zrlconv-cli, pathological inputs and a batch against a floor
+# program; then the phases inside one process. Not part of test.sh: nothing
+# here passes or fails a build.
 # ZRLCONV_CLI=PATH measures another build of zrlconv-cli, an older one say.
 # bench/run.sh batch measures the batch workload alone.
 set -euo pipefail
@@ -106,6 +107,9 @@ printf "  1,000,000 events into a file          %6.1f MB\n" "$(peak_mb "$headlin
 printf "  10,000,000 events into a file         %6.1f MB\n" "$(peak_mb "$large" "$work/out.zrl1")"
 printf "  10,000,000 events, pipe into a pipe   %6.1f MB\n" "$(peak_mb "$large" -)"
 printf "  10,000,000 events cut off at 300 MB   %6.1f MB\n" "$(peak_mb "$cut" "$work/out.zrl1")"
+echo
+
+QT_QPA_PLATFORM=offscreen build-bench/bench/window_bench "$large" "$runs" 2>/dev/null
 rm -f "$large" "$cut"
 echo
 
@@ -133,5 +137,3 @@ batch_workload
 echo
 
 build-bench/bench/phases_bench "$headline" "$work/out.zrl1" "$runs"
-echo
-QT_QPA_PLATFORM=offscreen build-bench/bench/window_bench "$headline" "$runs" 2>/dev/null

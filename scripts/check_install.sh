@@ -34,6 +34,7 @@ window_files=(
     share/doc/zrlconv/changelog.gz
     share/doc/zrlconv/copyright
     share/icons/hicolor/scalable/apps/zrlconv.svg
+    share/lintian/overrides/zrlconv
     share/man/man1/zrlconv.1.gz
     share/metainfo/org.example.zrlconv.metainfo.xml
     share/mime/packages/zrlconv.xml

@@ -1,12 +1,14 @@
 #!/usr/bin/env bash
-# Takes a screenshot of the window under Xvfb after opening and converting the
-# example record with real keys: docs/window.png.
+# Takes screenshots of the window under Xvfb, driven with real keys:
+# docs/window.png after opening and converting the example record, and
+# docs/window-progress.png while a generated record of ten million events is
+# converted, its progress bar showing.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/packages.sh
 ensure_packages "${BUILD_PACKAGES[@]}" "${WINDOW_PACKAGES[@]}" "${DISPLAY_TEST_PACKAGES[@]}"
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build build -j 2 --target zrlconv >/dev/null
+cmake --build build -j 2 --target zrlconv generate-record >/dev/null
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/zrlconv-screenshot-XXXXXX")
 app=""
@@ -30,6 +32,18 @@ await_window() {
     echo "$id"
 }
 
+# Waits until the window has done its work: it takes no processor time for
+# half a second.
+await_rest() {
+    local before after
+    while :; do
+        before=$(awk '{print $14 + $15}' "/proc/$app/stat")
+        sleep 0.5
+        after=$(awk '{print $14 + $15}' "/proc/$app/stat")
+        [ $((after - before)) -le 1 ] && return
+    done
+}
+
 build/window/zrlconv &
 app=$!
 window=$(await_window "ZRLConv - Export ZRL 2 do ZRL 1")
@@ -39,9 +53,25 @@ xdotool windowmove --sync "$window" 0 0
 xdotool key alt+o
 await_window "Otevřít" >/dev/null
 xdotool type --delay 20 "$PWD/examples/season.zrl2"
-xdotool key Return alt+k
-sleep 2
+xdotool key Return
+await_rest
+xdotool key alt+k
+await_rest
 
 mkdir -p docs
 import -window "$window" docs/window.png
 echo "docs/window.png"
+
+# The same window opening a large record, then converting it: the bar shows
+# after half a second of the conversion.
+build/bench/generate-record events 10000000 >"$work/large.zrl2"
+xdotool key alt+o
+await_window "Otevřít" >/dev/null
+xdotool type --delay 20 "$work/large.zrl2"
+xdotool key Return
+await_window "ZRLConv - Export ZRL 2 do ZRL 1" >/dev/null
+await_rest
+xdotool key alt+k
+sleep 1.2
+import -window "$window" docs/window-progress.png
+echo "docs/window-progress.png"

@@ -5,15 +5,20 @@
 
 Waits until the program with process id PID shows at the bus, with a window
 named WINDOW when one is given, then prints each of its accessibles on a
-line: depth, role, name, and its place on the screen as "x y width height",
-separated by tabs. Exits with status 1 when the program has not shown within
-30 seconds.
+line: depth, role, name, its place on the screen as "x y width height", and
+its value where it has one (a progress bar's, say), separated by tabs. Of an
+accessible's children only the first hundred are printed: a list of a
+record's ten million lines has as many. Exits with status 1 when the program
+has not shown within 30 seconds.
 """
 
 import sys
 import time
 
 import pyatspi
+
+# Children printed of any one accessible.
+MOST_CHILDREN = 100
 
 
 def application(pid, window):
@@ -39,8 +44,12 @@ def lines(accessible, depth=0):
         place = f"{extents.x} {extents.y} {extents.width} {extents.height}"
     except NotImplementedError:
         place = ""
-    yield f"{depth}\t{accessible.getRoleName()}\t{accessible.name}\t{place}"
-    for index in range(accessible.childCount):
+    try:
+        value = f"{accessible.queryValue().currentValue:g}"
+    except NotImplementedError:
+        value = ""
+    yield f"{depth}\t{accessible.getRoleName()}\t{accessible.name}\t{place}\t{value}"
+    for index in range(min(accessible.childCount, MOST_CHILDREN)):
         child = accessible.getChildAtIndex(index)
         if child is not None:
             yield from lines(child, depth + 1)

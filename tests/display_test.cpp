@@ -1,9 +1,10 @@
 // The built zrlconv at a real X server, driven as a person drives it: Xvfb
 // with the openbox window manager, keys and window sizes sent by xdotool.
 // What the offscreen tests cannot see lives here: the keyboard after a
-// dialog, repaints under a message box, the faces drawn, the time a huge
-// line takes to open, what a screen reader finds at the accessibility bus. A
-// failing case leaves a screenshot in the build folder.
+// dialog, repaints under a message box and during long work, the faces
+// drawn, how soon Escape and closing end the work, what a screen reader finds
+// at the accessibility bus. A failing case leaves a screenshot in the build
+// folder.
 
 #include "temporary_folder.h"
 
@@ -159,9 +160,42 @@ bool GoesIdle(pid_t pid, double seconds)
         seconds);
 }
 
-struct Opening {
-    double seconds = 0;
-    double growthMegabytes = 0;
+// A rectangle in the window, as left, top, width and height in pixels.
+struct Rect {
+    int x, y, width, height;
+};
+
+// Where the window's parts stand at its size at start.
+constexpr Rect kWholeWindow{0, 0, 599, 377};
+constexpr Rect kButton1{8, 8, 75, 25};
+constexpr Rect kProgressBar{251, 12, 101, 17};
+constexpr Rect kLabel1{360, 12, 176, 16};
+constexpr Rect kMemo1{8, 168, 121, 201};
+constexpr Rect kOutputRows{138, 210, 453, 157}; // the output list within its frame
+
+// A picture of the window as the screen shows it, three bytes a pixel.
+struct Picture {
+    std::string pixels; // of kWholeWindow
+
+    // The pixels of part, row by row.
+    std::string Of(const Rect& part) const
+    {
+        std::string bytes;
+        for (int y = part.y; y < part.y + part.height; ++y)
+            bytes += pixels.substr(static_cast<std::size_t>((y * kWholeWindow.width + part.x) * 3),
+                                   static_cast<std::size_t>(part.width * 3));
+        return bytes;
+    }
+
+    // Whether part is all of one colour: nothing drawn on it.
+    bool Blank(const Rect& part) const
+    {
+        const std::string bytes = Of(part);
+        for (std::size_t at = 3; at < bytes.size(); at += 3)
+            if (bytes.compare(at, 3, bytes, 0, 3) != 0)
+                return false;
+        return true;
+    }
 };
 
 const std::string kTitle = "ZRLConv - Export ZRL 2 do ZRL 1";
@@ -176,6 +210,7 @@ struct Accessible {
     std::string role;
     std::string name;
     int x = 0, y = 0, width = 0, height = 0;
+    std::string value; // empty when it has none
 };
 
 // The accessibles of a tree as the helper prints them, a line each.
@@ -191,7 +226,8 @@ std::vector<Accessible> ParseAccessibles(const std::string& printed)
         std::getline(fields, depth, '\t');
         std::getline(fields, accessible.role, '\t');
         std::getline(fields, accessible.name, '\t');
-        std::getline(fields, place);
+        std::getline(fields, place, '\t');
+        std::getline(fields, accessible.value);
         accessible.depth = std::atoi(depth.c_str());
         std::istringstream(place) >> accessible.x >> accessible.y >> accessible.width >> accessible.height;
         accessibles.push_back(accessible);
@@ -385,24 +421,111 @@ protected:
     void Keys(const std::string& keys) { Command("xdotool key " + keys); }
     void Type(const std::string& text) { Command("xdotool type --delay 20 '" + text + "'"); }
 
-    // Alt+O, the file name, then Enter and at once Alt+U: the time until the
-    // window answers with the save dialog, and how much the process grew.
-    Opening OpenAndAnswer(const std::string& path, double seconds)
+    // A generated record of ten million events, 700 MB: long enough work
+    // that whatever a case does meanwhile happens while it is under way.
+    std::string LargeRecord()
     {
-        StartWindow();
-        Keys("alt+o");
-        AwaitWindow("Otevřít");
-        Type(path);
-        const long before = StatusKilobytes(window_, "VmRSS");
-        const Clock::time_point start = Clock::now();
-        Keys("Return alt+u");
-        Opening opening;
-        EXPECT_FALSE(AwaitWindow("Uložit jako", seconds).empty()) << path;
-        opening.seconds = SecondsSince(start);
-        EXPECT_TRUE(GoesIdle(window_, 30)) << path;
-        opening.growthMegabytes = static_cast<double>(StatusKilobytes(window_, "VmHWM") - before) / 1024;
-        StopWindow();
-        return opening;
+        const std::string path = Path("large.zrl2");
+        Command(std::string(ZRLCONV_GENERATE_RECORD) + " events 10000000 > " + path);
+        return path;
+    }
+
+    // Where the window's top left corner is on the screen.
+    std::pair<int, int> Origin() const
+    {
+        const std::string geometry = Output("xwininfo -id " + mainWindow_);
+        const auto number = [&](const std::string& label) {
+            const std::size_t at = geometry.find(label);
+            return at == std::string::npos ? 0 : std::atoi(geometry.c_str() + at + label.size());
+        };
+        return {number("Absolute upper-left X:"), number("Absolute upper-left Y:")};
+    }
+
+    // The window as the screen shows it now.
+    Picture Shot() const
+    {
+        const auto [x, y] = Origin();
+        return {Output("import -window root -crop " + std::to_string(kWholeWindow.width) + "x" +
+                       std::to_string(kWholeWindow.height) + "+" + std::to_string(x) + "+" + std::to_string(y) +
+                       " +repage -depth 8 rgb:-")};
+    }
+
+    // Waits until the window shows its progress bar: work under way for a
+    // while.
+    bool AwaitProgressBar()
+    {
+        return WaitFor([this] { return !Shot().Blank(kProgressBar); }, 120);
+    }
+
+    // Whether picture shows work under way: Otevřít greyed, unlike in
+    // reference, a picture of the window at rest.
+    static bool UnderWay(const Picture& picture, const Picture& reference)
+    {
+        return picture.Of(kButton1) != reference.Of(kButton1);
+    }
+
+    // Covers the window with another, starts work by start, and takes the
+    // cover away again: the window must be drawn again within 0.7 s, showing
+    // its work under way. reference shows the window at rest, and its about
+    // text never changes.
+    void ExpectDrawnWhenUncovered(const Picture& reference, const std::string& during,
+                                  const std::function<void()>& start)
+    {
+        const auto [x, y] = Origin();
+        const pid_t cover = Spawn({"xmessage", "-geometry",
+                                   "640x440+" + std::to_string(x - 20) + "+" + std::to_string(y - 40),
+                                   "covering the window"});
+        std::string coverWindow;
+        WaitFor(
+            [&] {
+                coverWindow = Output("xdotool search --onlyvisible --class '^Xmessage$' 2>/dev/null | head -1");
+                return !coverWindow.empty();
+            },
+            30);
+        ASSERT_FALSE(coverWindow.empty()) << during << ": no window to cover it with";
+        coverWindow.pop_back(); // the line break
+        EXPECT_TRUE(WaitFor([&] { return Shot().Of(kMemo1) != reference.Of(kMemo1); }, 30))
+            << during << ": the window was never covered";
+
+        start();
+        Command("xdotool windowunmap --sync " + coverWindow);
+        const Clock::time_point uncovered = Clock::now();
+        Picture drawn;
+        double seconds = 0;
+        const bool redrawn = WaitFor(
+            [&] {
+                seconds = SecondsSince(uncovered);
+                drawn = Shot();
+                return drawn.Of(kMemo1) == reference.Of(kMemo1) && UnderWay(drawn, reference);
+            },
+            30);
+        Stop(cover);
+        std::printf("%s: drawn %.2f s after it was uncovered\n", during.c_str(), seconds);
+        EXPECT_TRUE(redrawn) << during << ": never drawn again while the work was under way";
+        EXPECT_LE(seconds, 0.7) << during;
+    }
+
+    // Presses key while work is under way; the window must be at rest again
+    // within 0.5 s, from the key to the start of the first picture that shows
+    // it. What it shows then.
+    Picture ExpectEndedAfter(const std::string& key, const Picture& reference, const std::string& during)
+    {
+        Keys(key);
+        const Clock::time_point pressed = Clock::now();
+        Picture ended;
+        double seconds = 0;
+        const bool atRest = WaitFor(
+            [&] {
+                seconds = SecondsSince(pressed);
+                ended = Shot();
+                return !UnderWay(ended, reference);
+            },
+            30);
+        std::printf("%s: ended %.2f s after %s\n", during.c_str(), seconds, key.c_str());
+        EXPECT_TRUE(atRest) << during;
+        EXPECT_LE(seconds, 0.5) << during;
+        EXPECT_TRUE(ended.Blank(kProgressBar)) << during;
+        return ended;
     }
 
     pid_t xvfb_ = -1;
@@ -418,9 +541,9 @@ TEST_F(WindowAtDisplay, AccessKeysWorkAtOnceAfterTheFileDialogs)
     Keys("alt+o");
     AwaitWindow("Otevřít");
     Type(kExamples + "/season.zrl2");
-    Keys("Return alt+k"); // with the dialog's completion list still up
-    // Converting takes no keys until it ends; on a busy machine that is not
-    // at once.
+    Keys("Return"); // the dialog's completion list still up
+    EXPECT_TRUE(GoesIdle(window_, 30)); // opened: no command starts while one works
+    Keys("alt+k");
     EXPECT_TRUE(GoesIdle(window_, 30));
     Keys("alt+u");
     AwaitWindow("Uložit jako");
@@ -468,8 +591,10 @@ TEST_F(WindowAtDisplay, ResizingUnderChybaKonverzeKeepsTheWindowGoing)
         Keys("alt+o");
         AwaitWindow("Otevřít");
         Type(record);
-        Keys("Return alt+k");
-        EXPECT_TRUE(GoesIdle(window_, 30)); // converting takes no keys until it ends
+        Keys("Return");
+        EXPECT_TRUE(GoesIdle(window_, 30)); // opened: no command starts while one works
+        Keys("alt+k");
+        EXPECT_TRUE(GoesIdle(window_, 30));
     }
     AwaitWindow("ZRLConv");
     for (const char* size : {"700 500", "640 420", "800 600", "600 380"})
@@ -502,7 +627,9 @@ TEST_F(WindowAtDisplay, MessageBoxesShowTheirWholeTextAndCaption)
     Keys("alt+o");
     AwaitWindow("Otevřít");
     Type(Put("not-a-record.zrl2", "not a record\r\n"));
-    Keys("Return alt+k");
+    Keys("Return");
+    EXPECT_TRUE(GoesIdle(window_, 30)); // opened: no command starts while one works
+    Keys("alt+k");
     const std::string chybaKonverze = AwaitWindow("ZRLConv");
     EXPECT_GE(width(chybaKonverze), 220) << "a short message leaves room for the caption";
 }
@@ -521,19 +648,11 @@ TEST_F(WindowAtDisplay, DrawnInTahomaWithItsIcon)
         << "the window has its icon";
 }
 
-// Within twice the time of opening a million events (67 MB), plus a second;
-// growing by at most 150 MB beyond the file (megabytes of 2^20 bytes).
-// Generous bounds: this checks that the window does not freeze; the figures
-// themselves are printed.
-TEST_F(WindowAtDisplay, HugeLinesOpenWithinTheBound)
+// Records of huge lines open whole, in memory that grows by at most 150 MB
+// beyond the file (megabytes of 2^20 bytes), and the window answers at once
+// afterwards.
+TEST_F(WindowAtDisplay, HugeLinesOpenAndTheWindowAnswers)
 {
-    const auto generate = [this](const std::string& name, const std::string& kind, const std::string& count) {
-        Command(std::string(ZRLCONV_GENERATE_RECORD) + " " + kind + " " + count + " > " + Path(name));
-        return Path(name);
-    };
-    const Opening events = OpenAndAnswer(generate("events.zrl2", "events", "1000000"), 60);
-    std::printf("1,000,000 events: answered after %.2f s, grew %.0f MB\n", events.seconds, events.growthMegabytes);
-    const double bound = 2 * events.seconds + 1;
     const struct {
         const char* name;
         const char* kind;
@@ -543,14 +662,145 @@ TEST_F(WindowAtDisplay, HugeLinesOpenWithinTheBound)
         {"leading-spaces.zrl2", "leading-spaces", "10000000"},
     };
     for (const auto& record : records) {
-        const std::string path = generate(record.name, record.kind, record.count);
+        const std::string path = Path(record.name);
+        Command(std::string(ZRLCONV_GENERATE_RECORD) + " " + record.kind + " " + record.count + " > " + path);
+        StartWindow();
+        Keys("alt+o");
+        AwaitWindow("Otevřít");
+        Type(path);
+        const long before = StatusKilobytes(window_, "VmRSS");
+        Keys("Return");
+        EXPECT_TRUE(GoesIdle(window_, 60)) << record.name;
+        const double growth = static_cast<double>(StatusKilobytes(window_, "VmHWM") - before) / 1024;
         const double growthBound = static_cast<double>(std::filesystem::file_size(path)) / (1 << 20) + 150;
-        const Opening opening = OpenAndAnswer(path, bound + 10);
-        std::printf("%s: answered after %.2f s (bound %.2f s), grew %.0f MB (bound %.0f MB)\n", record.name,
-                    opening.seconds, bound, opening.growthMegabytes, growthBound);
-        EXPECT_LE(opening.seconds, bound) << record.name;
-        EXPECT_LE(opening.growthMegabytes, growthBound) << record.name;
+        std::printf("%s: grew %.0f MB (bound %.0f MB)\n", record.name, growth, growthBound);
+        EXPECT_LE(growth, growthBound) << record.name;
+        Keys("alt+u");
+        EXPECT_FALSE(AwaitWindow("Uložit jako").empty()) << record.name;
+        StopWindow();
     }
+}
+
+// A large record opened and converted: uncovered meanwhile, the window is
+// drawn again within 0.7 s, and its progress bar moves, as a screen reader
+// hears it too.
+TEST_F(WindowAtDisplay, DrawnAndShowingProgressDuringLongWork)
+{
+    const std::string record = LargeRecord();
+    StartSessionBus();
+    StartWindow({}, {kAtTheBus});
+    ASSERT_TRUE(GoesIdle(window_, 30));
+    const Picture reference = Shot();
+    ASSERT_TRUE(reference.Blank(kProgressBar)) << "no progress bar without work";
+
+    Keys("alt+o");
+    const std::string dialog = AwaitWindow("Otevřít");
+    Type(record);
+    ExpectDrawnWhenUncovered(reference, "opening", [&] {
+        Command("xdotool windowfocus --sync " + dialog);
+        Keys("Return");
+    });
+    ASSERT_TRUE(GoesIdle(window_, 120));
+    AwaitWindow(kTitle);
+    ExpectDrawnWhenUncovered(reference, "converting", [&] {
+        Command("xdotool windowfocus --sync " + mainWindow_);
+        Keys("alt+k");
+    });
+    ASSERT_TRUE(GoesIdle(window_, 120));
+    EXPECT_FALSE(Shot().Blank(kOutputRows)) << "converted";
+
+    // Converted again: the bar moves, and a screen reader finds it with its
+    // value.
+    AwaitWindow(kTitle);
+    Keys("alt+k");
+    ASSERT_TRUE(AwaitProgressBar());
+    const std::string before = Shot().Of(kProgressBar);
+    EXPECT_TRUE(WaitFor([&] { return Shot().Of(kProgressBar) != before; }, 60)) << "the bar never moved";
+    const std::vector<Accessible> accessibles = AccessiblesOf(kTitle);
+    const Accessible* bar = Find(accessibles, "progress bar", "Průběh");
+    ASSERT_NE(bar, nullptr);
+    EXPECT_GT(std::atoi(bar->value.c_str()), 0) << "the value a screen reader hears: " << bar->value;
+    EXPECT_LE(std::atoi(bar->value.c_str()), 100);
+    ASSERT_TRUE(GoesIdle(window_, 120));
+    EXPECT_TRUE(Shot().Blank(kProgressBar)) << "the bar goes with the work";
+}
+
+// Escape ends an opening or a conversion within half a second, and closing
+// the window ends the program as soon: the opening leaves no record, the
+// conversion no lines.
+TEST_F(WindowAtDisplay, EscapeAndClosingEndLongWorkAtOnce)
+{
+    const std::string record = LargeRecord();
+    StartWindow();
+    ASSERT_TRUE(GoesIdle(window_, 30));
+    const Picture reference = Shot();
+    Keys("alt+o");
+    AwaitWindow("Otevřít");
+    Type(record);
+    Keys("Return");
+    AwaitWindow(kTitle);
+    ASSERT_TRUE(WaitFor([&] { return UnderWay(Shot(), reference); }, 30));
+    const Picture stoppedOpening = ExpectEndedAfter("Escape", reference, "opening");
+    EXPECT_EQ(stoppedOpening.Of(kWholeWindow), reference.Of(kWholeWindow)) << "no record opened";
+    EXPECT_TRUE(WaitFor([this] { return VisibleWindow("ZRLConv").empty(); }, 1)) << "no box for a stop";
+
+    Keys("alt+o");
+    AwaitWindow("Otevřít");
+    Type(record);
+    Keys("Return");
+    ASSERT_TRUE(GoesIdle(window_, 120));
+    AwaitWindow(kTitle);
+    Keys("alt+k");
+    ASSERT_TRUE(WaitFor([&] { return UnderWay(Shot(), reference); }, 30));
+    EXPECT_NE(Shot().Of(kLabel1), reference.Of(kLabel1)) << "Konvertuji do...";
+    const Picture stoppedConversion = ExpectEndedAfter("Escape", reference, "converting");
+    EXPECT_TRUE(stoppedConversion.Blank(kOutputRows)) << "a stopped conversion leaves no lines";
+    EXPECT_EQ(stoppedConversion.Of(kLabel1), reference.Of(kLabel1));
+
+    Keys("alt+k");
+    ASSERT_TRUE(WaitFor([&] { return UnderWay(Shot(), reference); }, 30));
+    const pid_t window = window_;
+    Keys("alt+F4"); // openbox closes the window
+    const Clock::time_point closed = Clock::now();
+    const bool ended = WaitFor([&] { return waitpid(window, nullptr, WNOHANG) == window; }, 30);
+    const double seconds = SecondsSince(closed);
+    std::printf("closed while converting: ended %.2f s after Alt+F4\n", seconds);
+    window_ = -1;
+    EXPECT_TRUE(ended);
+    EXPECT_LE(seconds, 0.5);
+}
+
+// Closed while it saves, the window leaves the file it was replacing as it
+// was, and no file of its own.
+TEST_F(WindowAtDisplay, ClosingWhileSavingKeepsTheOldFile)
+{
+    const std::string record = LargeRecord();
+    Put("out.zrl1", "old contents\r\n");
+    StartWindow({record});
+    ASSERT_TRUE(GoesIdle(window_, 120));
+    Keys("alt+k");
+    ASSERT_TRUE(GoesIdle(window_, 120));
+    Keys("alt+u");
+    const std::string dialog = AwaitWindow("Uložit jako");
+    Type(Path("out.zrl1"));
+    Keys("Return");
+    AwaitWindowBesides("Uložit jako", dialog); // the file exists: replace it?
+    Keys("alt+a");
+    // The save writes beside the file it replaces.
+    const auto saving = [this] {
+        for (const std::string& name : Names())
+            if (name.rfind(".out.zrl1.zrlconv-", 0) == 0)
+                return true;
+        return false;
+    };
+    ASSERT_TRUE(WaitFor(saving, 30)) << "the save never started";
+    AwaitWindow(kTitle);
+    const pid_t window = window_;
+    Keys("alt+F4");
+    EXPECT_TRUE(WaitFor([&] { return waitpid(window, nullptr, WNOHANG) == window; }, 30));
+    window_ = -1;
+    EXPECT_EQ(zrltest::Contents(Path("out.zrl1")), "old contents\r\n");
+    EXPECT_EQ(Names(), (std::vector<std::string>{"large.zrl2", "out.zrl1"}));
 }
 
 // Uložit with a name whose file the save would wait on or lose, and Ano

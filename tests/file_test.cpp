@@ -3,6 +3,7 @@
 #include "conversion/file_save.h"
 #include "conversion/line_list.h"
 #include "conversion/line_writer.h"
+#include "conversion/progress.h"
 
 #include "temporary_folder.h"
 #include "test_support.h"
@@ -80,6 +81,89 @@ TEST_F(Files, ReadingAPipeTakesEverythingItCarries)
     LineList expected;
     expected.SetText(text);
     EXPECT_EQ(LinesOf(list), LinesOf(expected));
+
+    // The block grown for a pipe has room after its last line, which ends
+    // without a break: an appended line is a line of its own.
+    ASSERT_EQ(pipe(ends), 0);
+    ASSERT_EQ(write(ends[1], "last without a break", 20), 20);
+    close(ends[1]);
+    list.ReadFromDescriptor(ends[0], "-");
+    close(ends[0]);
+    list.Append("appended");
+    EXPECT_EQ(LinesOf(list), (std::vector<std::string>{"last without a break", "appended"}));
+}
+
+namespace {
+
+// Counts what the work reports, and stops it once it has reported more
+// than stopAfter.
+struct CountingProgress : Progress {
+    explicit CountingProgress(std::int64_t stopAfterDone = -1) : stopAfter(stopAfterDone) {}
+    void Advance(std::int64_t count) override
+    {
+        ++reports;
+        done += count;
+        if (stopAfter >= 0 && done > stopAfter)
+            throw Stopped();
+    }
+    std::int64_t stopAfter;
+    std::int64_t done = 0;
+    int reports = 0;
+};
+
+} // namespace
+
+// A file is read a piece of a megabyte at a time; a CR LF split between two
+// pieces is still one break, and each piece is reported.
+TEST_F(Files, ReadingReportsEachPieceAndStopsWhenAsked)
+{
+    const std::size_t piece = 1 << 20;
+    std::string text(piece - 1, 'a');
+    text += "\r\nb\r";
+    text += std::string(piece, 'c') + "\n";
+    Put("in", text);
+    LineList list;
+    CountingProgress progress;
+    list.ReadFromFile(Path("in"), &progress);
+    EXPECT_EQ(list.Count(), 3);
+    EXPECT_EQ(list.Line(0).size(), piece - 1);
+    EXPECT_EQ(list.Line(1), "b");
+    EXPECT_EQ(list.Line(2), std::string(piece, 'c'));
+    EXPECT_EQ(progress.done, static_cast<std::int64_t>(text.size()));
+    EXPECT_GE(progress.reports, 3);
+
+    Fill(list, {"kept"});
+    CountingProgress stopping(1);
+    EXPECT_THROW(list.ReadFromFile(Path("in"), &stopping), Stopped);
+    EXPECT_EQ(stopping.reports, 1) << "stopped after the first piece";
+    EXPECT_EQ(LinesOf(list), (std::vector<std::string>{"kept"}));
+}
+
+// A save is written and flushed, then put in place; stopped while it is
+// written, it leaves nothing behind.
+TEST_F(Files, SavesReportTheirLinesAndStopWhenAsked)
+{
+    LineList list;
+    for (int i = 0; i < 10000; ++i)
+        list.Append("line " + std::to_string(i));
+    Put("out", "old");
+    {
+        FileSave save(Path("out"));
+        CountingProgress progress;
+        list.WriteToSave(save, &progress);
+        EXPECT_EQ(progress.done, 8192) << "reported every 4096 lines";
+        EXPECT_EQ(Contents(Path("out")), "old") << "in place only once committed";
+        save.Commit();
+    }
+    // "line ", CR LF and the number's 1 to 4 digits.
+    EXPECT_EQ(Contents(Path("out")).size(), 10000 * 7 + 10 * 1 + 90 * 2 + 900 * 3 + 9000 * 4);
+    {
+        FileSave save(Path("out"));
+        CountingProgress stopping(4096);
+        EXPECT_THROW(list.WriteToSave(save, &stopping), Stopped);
+    }
+    EXPECT_EQ(Names(), (std::vector<std::string>{"out"})) << "no temporary file left";
+    EXPECT_EQ(Contents(Path("out")).substr(0, 8), "line 0\r\n");
 }
 
 TEST_F(Files, WriterSendsLinesOnAsTheyCome)

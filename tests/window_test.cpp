@@ -19,6 +19,7 @@
 #include <QLabel>
 #include <QListView>
 #include <QMimeData>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QStyle>
@@ -124,7 +125,20 @@ protected:
     }
     QString FilePath(const std::string& name) const { return QString::fromStdString(Path(name)); }
 
-    void Click(QPushButton* button) { QTest::mouseClick(button, Qt::LeftButton); }
+    // Clicks button and waits until the work it started has ended.
+    void Click(QPushButton* button)
+    {
+        QTest::mouseClick(button, Qt::LeftButton);
+        AwaitIdle();
+    }
+
+    // Waits until the work under way has been handed over. The bound is a
+    // net for a window that never ends its work, not a time it must keep.
+    void AwaitIdle()
+    {
+        if (!QTest::qWaitFor([this] { return !window_.Busy(); }, 120000))
+            ADD_FAILURE() << "the work never ended";
+    }
 
     void Open(const QString& fileName)
     {
@@ -191,6 +205,30 @@ protected:
         }
         rows.sort();
         return rows;
+    }
+
+    // A generated record of a million events (70 MB) in the folder, each
+    // line after the first two behind leading spaces: large enough that the
+    // work on it is still under way when a test acts at once after starting
+    // it, whatever a test asserts does not depend on that.
+    QString PutLargeRecord()
+    {
+        const std::string path = Path("large.zrl2");
+        EXPECT_EQ(std::system((std::string(ZRLCONV_GENERATE_RECORD) + " events 1000000 > '" + path + "'").c_str()), 0);
+        return QString::fromStdString(path);
+    }
+
+    // Starts the command of button without waiting for its end.
+    void Start(QPushButton* button) { QTest::mouseClick(button, Qt::LeftButton); }
+
+    // What the window shows while its work is under way.
+    void ExpectWorking(const QString& label)
+    {
+        EXPECT_TRUE(window_.Busy());
+        EXPECT_FALSE(window_.Button1->isEnabled());
+        EXPECT_FALSE(window_.Button2->isEnabled());
+        EXPECT_FALSE(window_.Button3->isEnabled());
+        EXPECT_EQ(window_.Label1->text(), label);
     }
 
     void ExpectState(bool opened)
@@ -646,6 +684,7 @@ TEST_F(Window, EnterPressesTheButtonThatHasTheFocus)
     Open(ZRLCONV_EXAMPLES "/season.zrl2");
     window_.Button2->setFocus();
     QTest::keyClick(window_.Button2, Qt::Key_Return);
+    AwaitIdle();
     EXPECT_EQ(Rows(window_.zrl).size(), 12);
     EXPECT_TRUE(window_.messages.empty());
 }
@@ -822,6 +861,7 @@ TEST_F(Window, DroppedFileIsOpened)
         QDropEvent dropped(QPointF(300, 100), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
         QApplication::sendEvent(&window_, &dropped);
         QApplication::processEvents();
+        AwaitIdle();
         return true;
     };
     const QUrl record = QUrl::fromLocalFile(ZRLCONV_EXAMPLES "/season.zrl2");
@@ -836,6 +876,184 @@ TEST_F(Window, DroppedFileIsOpened)
     EXPECT_TRUE(drop({QUrl::fromLocalFile(FilePath("missing.zrl2"))}));
     ASSERT_EQ(window_.messages.size(), 1u);
     EXPECT_EQ(window_.messages[0].text, "Cannot open file " + FilePath("missing.zrl2") + ".");
+}
+
+// Escape stops an opening: the record open before stays, with its results
+// and the commands as they were, and nothing is reported.
+TEST_F(Window, EscapeStopsAnOpeningAndTheRecordBeforeStays)
+{
+    Open(ZRLCONV_EXAMPLES "/season.zrl2");
+    Click(window_.Button2);
+    const QString large = PutLargeRecord();
+    window_.openAnswers.push_back(large);
+    Start(window_.Button1);
+    ExpectWorking(kStatus);
+    EXPECT_EQ(Rows(window_.log).size(), 18) << "the record open before is shown meanwhile";
+    QTest::keyClick(&window_, Qt::Key_Escape);
+    AwaitIdle();
+    EXPECT_EQ(Rows(window_.log).size(), 18);
+    EXPECT_EQ(Rows(window_.zrl).size(), 12);
+    EXPECT_TRUE(window_.messages.empty());
+    EXPECT_FALSE(window_.ProgressBar1->isVisible());
+    ExpectState(true);
+
+    // Escape without work does nothing, and the next opening goes through.
+    QTest::keyClick(&window_, Qt::Key_Escape);
+    Open(large);
+    EXPECT_EQ(window_.log->model()->rowCount(), 1001006);
+    EXPECT_TRUE(Rows(window_.zrl).isEmpty());
+    EXPECT_TRUE(window_.messages.empty());
+}
+
+// Escape stops a conversion: the output lists stay empty, so that Uložit
+// cannot save a half result, the record stays as it was opened, and
+// nothing is reported.
+TEST_F(Window, EscapeStopsAConversionAndLeavesTheOutputsEmpty)
+{
+    Open(PutLargeRecord());
+    const QString third = Rows(window_.log)[2];
+    ASSERT_TRUE(third.startsWith("  <world>"));
+    Start(window_.Button2);
+    ExpectWorking("Konvertuji do...");
+    QTest::keyClick(&window_, Qt::Key_Escape);
+    AwaitIdle();
+    EXPECT_TRUE(window_.messages.empty());
+    EXPECT_EQ(window_.zrl->model()->rowCount(), 0);
+    EXPECT_EQ(window_.hq->model()->rowCount(), 0);
+    EXPECT_EQ(Rows(window_.log)[2], third) << "not cleaned: the conversion did not take place";
+    ExpectState(true);
+
+    // Converted whole, then stopped: the results of the run before go too.
+    Click(window_.Button2);
+    EXPECT_EQ(window_.zrl->model()->rowCount(), 1000503);
+    Start(window_.Button2);
+    EXPECT_EQ(window_.zrl->model()->rowCount(), 0) << "emptied as the run starts";
+    QTest::keyClick(window_.log, Qt::Key_Escape); // whatever has the keyboard
+    AwaitIdle();
+    EXPECT_EQ(window_.zrl->model()->rowCount(), 0);
+    EXPECT_EQ(window_.hq->model()->rowCount(), 0);
+    window_.saveAnswers.push_back(FilePath("saved"));
+    Click(window_.Button3);
+    EXPECT_EQ(Contents(Path("saved")), "") << "nothing of the stopped run is saved";
+    EXPECT_TRUE(window_.messages.empty());
+}
+
+// Closing the window abandons the work under way at once: an opening leaves
+// the record open before, a conversion empty output lists, a save the old
+// file as it was and no file of its own.
+TEST_F(Window, ClosingAbandonsTheWorkUnderWay)
+{
+    Open(PutLargeRecord());
+    Click(window_.Button2);
+    Put("out.zrl1", "old contents\r\n");
+    const std::vector<std::string> files{"large.zrl2", "out.zrl1"};
+    const struct {
+        const char* what;
+        QPushButton* button;
+        std::function<void()> expect;
+    } cases[] = {
+        {"opening", window_.Button1, [&] { EXPECT_EQ(window_.log->model()->rowCount(), 1001006); }},
+        {"saving", window_.Button3, [&] { EXPECT_EQ(window_.zrl->model()->rowCount(), 1000503); }},
+        {"converting", window_.Button2, [&] { EXPECT_EQ(window_.zrl->model()->rowCount(), 0); }},
+    };
+    for (const auto& c : cases) {
+        window_.openAnswers.push_back(FilePath("large.zrl2"));
+        window_.saveAnswers.push_back(FilePath("out.zrl1"));
+        Start(c.button);
+        EXPECT_TRUE(window_.Busy()) << c.what;
+        EXPECT_TRUE(window_.close()) << c.what;
+        EXPECT_FALSE(window_.Busy()) << c.what << ": the work ended with the window";
+        QApplication::processEvents(); // the news of its end, if it had ended, comes to nothing
+        EXPECT_EQ(Names(), files) << c.what << ": no temporary file left";
+        EXPECT_EQ(Contents(Path("out.zrl1")), "old contents\r\n") << c.what;
+        c.expect();
+        EXPECT_TRUE(window_.messages.empty()) << c.what;
+        window_.openAnswers.clear();
+        window_.saveAnswers.clear();
+        window_.show();
+        ExpectState(true);
+    }
+}
+
+// While work is under way the window is resized and painted, its lists
+// read by both; the work ends as it would have.
+TEST_F(Window, ResizedAndPaintedWhileWorking)
+{
+    const QString large = PutLargeRecord();
+    const auto paintUntilIdle = [this] {
+        for (int round = 0; window_.Busy(); ++round) {
+            window_.resize(round % 2 ? QSize(700, 500) : QSize(599, 377));
+            for (QListView* view : {window_.log, window_.zrl, window_.hq}) {
+                view->scrollToBottom();
+                view->repaint();
+                view->scrollToTop();
+                view->repaint();
+            }
+            QApplication::processEvents();
+        }
+    };
+    Open(ZRLCONV_EXAMPLES "/season.zrl2");
+    window_.openAnswers.push_back(large);
+    Start(window_.Button1);
+    paintUntilIdle();
+    Start(window_.Button2);
+    EXPECT_TRUE(Rows(window_.log)[4].startsWith("    <chq>")) << "the input is shown as it was until the run ends";
+    paintUntilIdle();
+    EXPECT_TRUE(window_.messages.empty());
+    EXPECT_EQ(window_.zrl->model()->rowCount(), 1000503);
+    EXPECT_TRUE(Rows(window_.log)[4].startsWith("<chq>"));
+    EXPECT_EQ(window_.hq->model()->rowCount(), 500);
+    ExpectState(true);
+}
+
+// One command at a time: while one works, the buttons, a file dropped and
+// a file opened by name are let go.
+TEST_F(Window, ASecondCommandWaitsForTheFirst)
+{
+    const QString large = PutLargeRecord();
+    window_.openAnswers.push_back(large);
+    Start(window_.Button1);
+    for (QPushButton* button : {window_.Button1, window_.Button2, window_.Button3})
+        QTest::mouseClick(button, Qt::LeftButton);
+    for (const QKeySequence& keys : {QKeySequence("Alt+O"), QKeySequence("Alt+K"), QKeySequence("Alt+U")})
+        QTest::keySequence(&window_, keys);
+    window_.OpenFile(ZRLCONV_EXAMPLES "/season.zrl2");
+    window_.ConvertRecord();
+    window_.SaveRecord(Path("saved"));
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(ZRLCONV_EXAMPLES "/season.zrl2")});
+    QDragEnterEvent enter(QPoint(300, 100), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&window_, &enter);
+    EXPECT_FALSE(enter.isAccepted()) << "no drop while working";
+    AwaitIdle();
+    EXPECT_EQ(window_.log->model()->rowCount(), 1001006);
+    EXPECT_TRUE(Rows(window_.zrl).isEmpty());
+    EXPECT_EQ(Names(), std::vector<std::string>{"large.zrl2"});
+    EXPECT_TRUE(window_.messages.empty());
+    EXPECT_TRUE(window_.openAnswers.empty());
+    ExpectState(true);
+}
+
+// The progress bar waits in the free space between Uložit and Label1,
+// hidden until work takes a while, and a screen reader finds it by name.
+TEST_F(Window, ProgressBarWaitsBesideTheButtons)
+{
+    EXPECT_FALSE(window_.ProgressBar1->isVisible());
+    for (const QSize size : {QSize(599, 377), QSize(800, 377)}) {
+        window_.resize(size);
+        const QRect bar = window_.ProgressBar1->geometry();
+        EXPECT_GT(bar.left(), window_.Button3->geometry().right()) << size.width();
+        EXPECT_LT(bar.right(), window_.Label1->geometry().left()) << size.width();
+        EXPECT_GE(bar.top(), window_.Button3->geometry().top()) << size.width();
+        EXPECT_LE(bar.bottom(), window_.Button3->geometry().bottom()) << size.width();
+    }
+    EXPECT_EQ(window_.ProgressBar1->geometry(), QRect(251, 12, 302, 17)) << "grows as the space does";
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(window_.ProgressBar1);
+    ASSERT_NE(accessible, nullptr);
+    EXPECT_EQ(accessible->role(), QAccessible::ProgressBar);
+    EXPECT_EQ(accessible->text(QAccessible::Name), QString::fromUtf8("Průběh"));
+    ASSERT_NE(accessible->valueInterface(), nullptr);
+    EXPECT_EQ(accessible->valueInterface()->maximumValue().toInt(), 100);
 }
 
 int main(int argc, char** argv)

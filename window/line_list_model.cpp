@@ -20,9 +20,8 @@ int LineListModel::rowCount(const QModelIndex& parent) const
     return parent.isValid() ? 0 : rows_;
 }
 
-// Paints come while a conversion holds its change batches open, with the
-// message box up: the list may then be shorter than the rows the view knows,
-// and nothing may throw back into the paint.
+// Inside an open change batch the list may be shorter than the rows the view
+// knows, and nothing may throw back into a paint.
 QVariant LineListModel::data(const QModelIndex& index, int role) const
 {
     if (!index.isValid() || index.row() >= rows_ || index.row() >= lines_.Count())

@@ -2,9 +2,14 @@
 
 #include "anchored_layout.h"
 #include "conversion/errors.h"
+#include "conversion/file_save.h"
+#include "conversion/line_source.h"
+#include "conversion/record_conversion.h"
 #include "file_dialogs.h"
+#include "line_list_view.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFile>
@@ -14,7 +19,9 @@
 #include <QListView>
 #include <QMessageBox>
 #include <QMimeData>
+#include <QProgressBar>
 #include <QPushButton>
+#include <QShortcut>
 #include <QTextEdit>
 #include <QUrl>
 
@@ -22,6 +29,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <memory>
 #include <new>
 
 namespace {
@@ -31,6 +39,11 @@ constexpr int kMessageMinimumWidth = 220;
 
 // The window's client area at its smallest, which is its size at start.
 constexpr QSize kSmallest(599, 377);
+
+// How long work goes on before the window shows how far it has got, and how
+// often it looks, in milliseconds.
+constexpr int kProgressDelay = 500;
+constexpr int kProgressInterval = 100;
 
 const char* const kStatusText = "Verze výstupního souboru:";
 const char* const kConvertingText = "Konvertuji do...";
@@ -75,24 +88,6 @@ std::string FileNameBytes(const QString& fileName)
     return QFile::encodeName(fileName).toStdString();
 }
 
-// The wait cursor while the work of a command holds the window.
-class BusyCursor {
-public:
-    BusyCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~BusyCursor() { QApplication::restoreOverrideCursor(); }
-    BusyCursor(const BusyCursor&) = delete;
-    BusyCursor& operator=(const BusyCursor&) = delete;
-};
-
-// A list view of record lines. Typing in it does not search its rows: lines
-// begin alike ("<" or a date), and searching a large record's millions of
-// rows would hold the window for seconds a key.
-class LineListView : public QListView {
-public:
-    using QListView::QListView;
-    void keyboardSearch(const QString&) override {}
-};
-
 } // namespace
 
 TFMain::TFMain(QWidget* parent) : QMainWindow(parent)
@@ -108,11 +103,16 @@ TFMain::TFMain(QWidget* parent) : QMainWindow(parent)
     connect(Button1, &QPushButton::clicked, this, &TFMain::Button1Click);
     connect(Button2, &QPushButton::clicked, this, &TFMain::Button2Click);
     connect(Button3, &QPushButton::clicked, this, &TFMain::Button3Click);
+    connect(new QShortcut(QKeySequence(Qt::Key_Escape), this), &QShortcut::activated, this, &TFMain::StopWork);
+    progressTimer_.setInterval(kProgressInterval);
+    connect(&progressTimer_, &QTimer::timeout, this, &TFMain::ShowProgress);
 }
 
-// The file dialogs go before the icons they show.
+// The work under way ends before the lists it reads, and the file dialogs go
+// before the icons they show.
 TFMain::~TFMain()
 {
+    job_.Abandon();
     delete dlgOpen;
     delete dlgSave;
 }
@@ -139,8 +139,7 @@ void TFMain::BuildComponents()
     layout->Add(Label2, {544, 10, 50, 19}, alongTheRight);
 
     const auto makeList = [components](LineListModel& model, const char* name) {
-        auto* view = new LineListView(components);
-        view->setUniformItemSizes(true);
+        auto* view = new LineListView(LineListModel::kRowHeight, components);
         view->setModel(&model);
         view->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         view->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -161,6 +160,17 @@ void TFMain::BuildComponents()
     Button3 = makeButton("&Uložit", 168);
     Button2->setEnabled(false);
     Button3->setEnabled(false);
+
+    // In the free space between the buttons and Label1, growing with the
+    // window as that space does.
+    ProgressBar1 = new QProgressBar(components);
+    ProgressBar1->setRange(0, 100);
+    ProgressBar1->setFormat(QString::fromUtf8("%p\u00a0%"));
+    ProgressBar1->setAccessibleName(QString::fromUtf8("Průběh"));
+    ProgressBar1->hide();
+    const int progressLeft = 168 + 75 + 8;
+    layout->Add(ProgressBar1, {progressLeft, 12, Label1->geometry().left() - 8 - progressLeft, 17},
+                {.right = Share::Whole});
 
     zrl = makeList(zrlModel_, "Řádky ZRL 1");
     layout->Add(zrl, {136, 208, 457, 161}, {.top = Share::Half, .right = Share::Whole, .bottom = Share::Whole});
@@ -232,13 +242,11 @@ void TFMain::Button1Click()
         OpenFile(FileNameBytes(*fileName));
 }
 
-// The input list points at the line where the run stopped before a message
-// says why.
 void TFMain::Button2Click()
 {
     if (dialogsShown_ > 0)
         return;
-    ReportErrors([&] { ConvertRecord(); }, [&] { ShowStoppedLine(); });
+    ConvertRecord();
 }
 
 void TFMain::Button3Click()
@@ -246,118 +254,224 @@ void TFMain::Button3Click()
     if (dialogsShown_ > 0)
         return;
     if (const std::optional<QString> fileName = WhileShown([this] { return AskSaveFileName(); }))
-        ReportErrors([&] { SaveRecord(FileNameBytes(*fileName)); });
+        SaveRecord(FileNameBytes(*fileName));
 }
 
+// The record is read into a list of its own; the window shows the record
+// open before until the new one is read whole.
 void TFMain::OpenFile(const std::string& fileName)
 {
-    ReportErrors([&] { OpenRecord(fileName); });
+    if (Busy())
+        return;
+    try {
+        // Only a file's bytes make a record here: a FIFO would hold the
+        // reading, out of reach of Escape, until something writes to it; a
+        // device may never end.
+        struct stat status {};
+        const bool known = stat(fileName.c_str(), &status) == 0;
+        if (known && !S_ISREG(status.st_mode) && !S_ISDIR(status.st_mode))
+            throw zrl::EFOpenError(fileName, EINVAL);
+        const std::optional<FileIdentity> identity =
+            known ? std::optional(FileIdentity{status.st_dev, status.st_ino}) : std::nullopt;
+        auto record = std::make_shared<zrl::LineList>();
+        StartWork(
+            known ? status.st_size : 0,
+            [record, fileName](zrl::Progress& progress) { record->ReadFromFile(fileName, &progress); },
+            [this, record, identity](std::exception_ptr error) {
+                if (!error)
+                    ShowRecord(*record, identity);
+                SetCommandsEnabled(true);
+                Report(error);
+            });
+    } catch (...) {
+        Report(std::current_exception());
+    }
 }
 
-void TFMain::OpenRecord(const std::string& fileName)
+void TFMain::ShowRecord(zrl::LineList& record, const std::optional<FileIdentity>& identity)
 {
-    // Only a file's bytes make a record here: a FIFO would hold the window
-    // until something writes to it, a device may never end.
-    struct stat status {};
-    const bool known = stat(fileName.c_str(), &status) == 0;
-    if (known && !S_ISREG(status.st_mode) && !S_ISDIR(status.st_mode))
-        throw zrl::EFOpenError(fileName, EINVAL);
-    {
-        const BusyCursor busy;
-        logLines_.ReadFromFile(fileName);
-    }
-    openRecord_ = known ? std::optional(FileIdentity{status.st_dev, status.st_ino}) : std::nullopt;
+    logLines_.TakeOver(record);
+    openRecord_ = identity;
+    recordOpened_ = true;
     // A new record starts at its top, and the results of the one before do
     // not stand for it: saving now saves nothing of that one.
     log->setCurrentIndex({});
     log->scrollToTop();
     zrlLines_.Clear();
     hqLines_.Clear();
-    Button2->setEnabled(true);
-    Button3->setEnabled(true);
 }
 
-// The buttons come back and the lists show the result whatever the run ends
-// with; an error is reported after that.
+// What a conversion makes, in lists of its own until it is handed over.
+struct TFMain::ConversionRun {
+    zrl::LineList output;
+    zrl::LineList pairs;
+    bool converted = false;
+    std::optional<std::int32_t> stoppedAt;
+};
+
+// The input list is only read, while the window may show it; the lines go
+// into lists of the run's own.
 void TFMain::ConvertRecord()
 {
-    SetCommandsEnabled(false);
-    Label1->setText(QString::fromUtf8(kConvertingText));
-    QApplication::processEvents(); // once, so that the label is painted
-
-    zrlLines_.BeginChanges();
-    logLines_.BeginChanges();
-    hqLines_.BeginChanges();
-    const auto finish = [this] {
-        hqLines_.EndChanges();
-        logLines_.EndChanges();
-        zrlLines_.EndChanges();
-        Label1->setText(QString::fromUtf8(kStatusText));
-        SetCommandsEnabled(true);
-    };
+    if (Busy())
+        return;
     try {
         // Converting the same record twice gives the same output.
         zrlLines_.Clear();
         hqLines_.Clear();
-        bool converted = false;
-        {
-            const BusyCursor busy;
-            converted = conversion_.ConvertRecord();
-        }
-        if (!converted)
-            WhileShown([this] {
-                ShowMessage(MessageKind::Plain, QApplication::applicationName(), QStringLiteral("Chyba konverze"));
-            });
-    } catch (const std::bad_alloc&) {
-        // What the run made so far is let go, so that the window has the
-        // memory to show the lists again and say what happened.
-        zrlLines_.Clear();
-        hqLines_.Clear();
-        finish();
-        throw;
+        auto run = std::make_shared<ConversionRun>();
+        StartWork(
+            logLines_.Count(),
+            [&input = std::as_const(logLines_), run](zrl::Progress& progress) {
+                zrl::LineListSource source(input, &progress);
+                zrl::RecordConversion conversion(source, run->output, run->pairs);
+                try {
+                    run->converted = conversion.ConvertRecord();
+                } catch (...) {
+                    run->stoppedAt = conversion.StoppedAt();
+                    throw;
+                }
+                run->stoppedAt = conversion.StoppedAt();
+            },
+            [this, run](std::exception_ptr error) { ConversionEnded(*run, error); });
+        Label1->setText(QString::fromUtf8(kConvertingText));
     } catch (...) {
-        finish();
-        throw;
+        Report(std::current_exception());
     }
-    finish();
 }
 
+// The lists show the result whatever the run ends with, the input without
+// leading spaces as it was converted; then "Chyba konverze" is shown, the
+// buttons come back and the input list points at the line where the run
+// stopped; an error is reported after that. A stopped run leaves the output
+// lists empty and nothing to report.
+void TFMain::ConversionEnded(ConversionRun& run, std::exception_ptr error)
+{
+    bool stopped = false;
+    bool outOfMemory = false;
+    try {
+        if (error)
+            std::rethrow_exception(error);
+    } catch (const zrl::Stopped&) {
+        stopped = true;
+    } catch (const std::bad_alloc&) {
+        outOfMemory = true;
+    } catch (...) {
+    }
+    if (!stopped) {
+        zrl::CleanLeadingSpaces(logLines_);
+        if (outOfMemory) {
+            // What the run made is let go, so that the window has the memory
+            // to show the lists again and say what happened.
+            run.output.Clear();
+            run.pairs.Clear();
+        } else {
+            zrlLines_.TakeOver(run.output);
+            hqLines_.TakeOver(run.pairs);
+        }
+    }
+    if (!error && !run.converted)
+        WhileShown([this] {
+            ShowMessage(MessageKind::Plain, QApplication::applicationName(), QStringLiteral("Chyba konverze"));
+        });
+    Label1->setText(QString::fromUtf8(kStatusText));
+    SetCommandsEnabled(true);
+    if (!stopped)
+        ShowStoppedLine(run.stoppedAt);
+    Report(error);
+}
+
+// The lines are written into a file beside the target, which takes the
+// target's place only in the hand-over: a save stopped or abandoned before
+// leaves the old file as it was and no file of its own.
 void TFMain::SaveRecord(const std::string& fileName)
 {
-    CheckSaveTarget(fileName, openRecord_);
-    const BusyCursor busy;
-    zrlLines_.WriteToFile(fileName);
+    if (Busy())
+        return;
+    try {
+        CheckSaveTarget(fileName, openRecord_);
+        auto save = std::make_shared<std::unique_ptr<zrl::FileSave>>();
+        StartWork(
+            zrlLines_.Count(),
+            [&lines = std::as_const(zrlLines_), save, fileName](zrl::Progress& progress) {
+                auto file = std::make_unique<zrl::FileSave>(fileName);
+                lines.WriteToSave(*file, &progress);
+                *save = std::move(file);
+            },
+            [this, save](std::exception_ptr error) {
+                if (!error) {
+                    try {
+                        (*save)->Commit();
+                    } catch (...) {
+                        error = std::current_exception();
+                    }
+                }
+                save->reset();
+                SetCommandsEnabled(true);
+                Report(error);
+            });
+    } catch (...) {
+        Report(std::current_exception());
+    }
+}
+
+void TFMain::StopWork()
+{
+    job_.Stop();
+}
+
+// What may fail for want of memory comes before the window changes.
+void TFMain::StartWork(std::int64_t total, BackgroundJob::Work work, BackgroundJob::HandOver handOver)
+{
+    BackgroundJob::HandOver ended = [this, handOver = std::move(handOver)](std::exception_ptr error) {
+        progressTimer_.stop();
+        ProgressBar1->hide();
+        unsetCursor();
+        handOver(error);
+    };
+    SetCommandsEnabled(false);
+    setCursor(Qt::BusyCursor);
+    workTotal_ = total;
+    workClock_.start();
+    progressTimer_.start();
+    job_.Start(std::move(work), std::move(ended));
+}
+
+void TFMain::ShowProgress()
+{
+    if (workClock_.elapsed() < kProgressDelay)
+        return;
+    const std::int64_t done = std::min(job_.Done(), workTotal_);
+    ProgressBar1->setValue(workTotal_ > 0 ? static_cast<int>(done * 100 / workTotal_) : 0);
+    ProgressBar1->show();
 }
 
 void TFMain::SetCommandsEnabled(bool enabled)
 {
     Button1->setEnabled(enabled);
-    Button2->setEnabled(enabled);
-    Button3->setEnabled(enabled);
+    Button2->setEnabled(enabled && recordOpened_);
+    Button3->setEnabled(enabled && recordOpened_);
 }
 
-// The application's error report: every failure that leaves a command ends
-// here, and the program goes on.
-void TFMain::ReportErrors(const std::function<void()>& work, const std::function<void()>& afterWork)
+// Every failure that ends a command comes here, and the program goes on. A
+// stop the user asked for is no failure.
+void TFMain::Report(std::exception_ptr error)
 {
-    std::optional<std::string> message;
+    if (!error)
+        return;
+    std::string message;
     try {
-        work();
-    } catch (const std::exception& error) {
-        message = zrl::DescribeFailure(error);
+        std::rethrow_exception(error);
+    } catch (const zrl::Stopped&) {
+        return;
+    } catch (const std::exception& failure) {
+        message = zrl::DescribeFailure(failure);
     }
-    if (afterWork)
-        afterWork();
-    if (message)
-        WhileShown([&] {
-            ShowMessage(MessageKind::Error, QApplication::applicationName(), QString::fromUtf8(*message));
-        });
+    WhileShown([&] { ShowMessage(MessageKind::Error, QApplication::applicationName(), QString::fromUtf8(message)); });
 }
 
-// After a failed run the input list points at the line where it stopped.
-void TFMain::ShowStoppedLine()
+void TFMain::ShowStoppedLine(const std::optional<std::int32_t>& line)
 {
-    const std::optional<std::int32_t> line = conversion_.StoppedAt();
     if (!line || *line >= log->model()->rowCount())
         return;
     const QModelIndex index = log->model()->index(*line, 0);
@@ -407,8 +521,24 @@ void TFMain::dragEnterEvent(QDragEnterEvent* event)
         event->acceptProposedAction();
 }
 
+// The window closes at once: the work under way is abandoned, and what it
+// made so far let go.
+void TFMain::closeEvent(QCloseEvent* event)
+{
+    if (Busy()) {
+        job_.Abandon();
+        progressTimer_.stop();
+        ProgressBar1->hide();
+        unsetCursor();
+        Label1->setText(QString::fromUtf8(kStatusText));
+        SetCommandsEnabled(true);
+    }
+    QMainWindow::closeEvent(event);
+}
+
 // The file is opened once the drop has ended, so that an error box does not
-// hold the program that dragged it; as with Otevřít, not while converting.
+// hold the program that dragged it; as with Otevřít, not while other work is
+// under way.
 void TFMain::dropEvent(QDropEvent* event)
 {
     const std::optional<QString> fileName = DraggedFile(event->mimeData());

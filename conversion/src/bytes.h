@@ -1,43 +1,37 @@
 #pragma once
-// Blocks of bytes owned by a line list: the contents of a file it split into
-// lines, and the storage of the lines it was given.
+// A block of bytes owned by a line list: the contents of a file it read, or
+// room for the lines it is given.
 
 #include <cstddef>
-#include <string>
 #include <string_view>
 
 namespace zrl::detail {
 
 class Bytes {
 public:
-    // Room for size bytes, not yet written.
-    static Bytes Allocate(std::size_t size);
-
-    // Reads everything left in fd, from where it stands. Raises EFOpenError
-    // quoting name when fd is a folder or a read fails, std::bad_alloc when
-    // the bytes do not fit in memory.
-    static Bytes Read(int fd, const std::string& name);
+    // Room for capacity bytes, not yet written. Raises std::bad_alloc.
+    explicit Bytes(std::size_t capacity);
 
     // A copy of text.
     static Bytes Copy(std::string_view text);
 
     Bytes(Bytes&& other) noexcept;
-    Bytes& operator=(Bytes&&) = delete;
+    Bytes& operator=(Bytes&& other) noexcept;
     Bytes(const Bytes&) = delete;
     Bytes& operator=(const Bytes&) = delete;
     ~Bytes();
 
     char* data() { return data_; }
-    std::string_view view() const { return {data_, size_}; }
+    const char* data() const { return data_; }
+    std::size_t capacity() const { return capacity_; }
+
+    // Moves the first kept bytes into a block of a larger capacity; on
+    // failure (std::bad_alloc) they stay where they are.
+    void Grow(std::size_t capacity, std::size_t kept);
 
 private:
-    Bytes(std::size_t capacity, std::size_t size);
-    // Moves the bytes into a block of the given capacity; on failure they stay.
-    void Reserve(std::size_t capacity);
-
     char* data_;
     std::size_t capacity_;
-    std::size_t size_;
 };
 
 } // namespace zrl::detail

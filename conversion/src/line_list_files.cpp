@@ -2,68 +2,97 @@
 
 #include "conversion/line_list.h"
 
-#include "conversion/errors.h"
-#include "conversion/result_file.h"
+#include "conversion/file_save.h"
 #include "conversion/line_writer.h"
+#include "conversion/progress.h"
+#include "input_descriptor.h"
+#include "line_splitting.h"
 #include "line_store.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <cerrno>
+#include <algorithm>
 #include <cstring>
-#include <memory>
+#include <optional>
 
 namespace zrl {
 
 namespace {
 
-class OpenFile {
-public:
-    explicit OpenFile(int fd) : fd_(fd) {}
-    ~OpenFile()
-    {
-        if (fd_ >= 0)
-            close(fd_);
-    }
-    OpenFile(const OpenFile&) = delete;
-    OpenFile& operator=(const OpenFile&) = delete;
-    int fd() const { return fd_; }
+// A file is read a piece at a time: the lines of a piece are noted while its
+// bytes are still in the processor's cache, and a stop is heard after each.
+constexpr std::size_t kPieceSize = 1 << 20;
 
-private:
-    int fd_;
-};
+// What a pipe or a device is first read into; the block doubles as it fills.
+constexpr std::size_t kFirstReadSize = 1 << 16;
+
+// Lines written between two reports of progress.
+constexpr std::int32_t kLinesPerReport = 4096;
+
+// A regular file is read into a block of its size, one byte more so that its
+// end is seen at once; a pipe or a device into a block that doubles as it
+// fills. Pages that are never written are never made present. Reading stops
+// at a NUL byte, which ends the contents.
+std::unique_ptr<detail::LineStore> ReadLines(detail::InputDescriptor& input, Progress* progress)
+{
+    auto store = std::make_unique<detail::LineStore>();
+    const std::optional<std::size_t> size = input.SizeLeft();
+    detail::Bytes bytes(size ? *size + 1 : kFirstReadSize);
+    detail::LineIndexer lines(*store, 0);
+    std::size_t used = 0;
+    for (bool ended = false; !ended;) {
+        if (used == bytes.capacity())
+            bytes.Grow(2 * bytes.capacity(), used);
+        std::size_t got = input.Read(bytes.data() + used, std::min(kPieceSize, bytes.capacity() - used));
+        if (got == 0)
+            break;
+        // What follows a NUL byte is never a line, and a stream such as
+        // /dev/zero may never end.
+        if (const void* nul = std::memchr(bytes.data() + used, '\0', got)) {
+            got = static_cast<std::size_t>(static_cast<const char*>(nul) - (bytes.data() + used));
+            ended = true;
+        }
+        used += got;
+        lines.Arrived(bytes.data(), used, false);
+        if (progress)
+            progress->Advance(static_cast<std::int64_t>(got));
+    }
+    lines.Arrived(bytes.data(), used, true);
+    if (used > 0)
+        store->blocks.push_back({std::move(bytes), used, false});
+    return store;
+}
 
 } // namespace
 
-void LineList::ReadFromFile(const std::string& path)
+void LineList::ReadFromFile(const std::string& path, Progress* progress)
 {
-    const OpenFile file(open(path.c_str(), O_RDONLY | O_CLOEXEC));
-    if (file.fd() < 0)
-        throw EFOpenError(path, errno);
-    ReadFromDescriptor(file.fd(), path);
+    detail::InputDescriptor input(path);
+    Replace(ReadLines(input, progress));
 }
 
-void LineList::ReadFromDescriptor(int fd, const std::string& name)
+void LineList::ReadFromDescriptor(int fd, const std::string& name, Progress* progress)
 {
-    AdoptText(detail::Bytes::Read(fd, name));
+    detail::InputDescriptor input(fd, name);
+    Replace(ReadLines(input, progress));
 }
 
 void LineList::WriteToFile(const std::string& path) const
 {
-    ResultFile file(path);
-    for (std::string_view line : store_->lines)
-        file.Append(line);
-    ResultFile* const files[] = {&file};
-    CommitTogether(files);
+    FileSave save(path);
+    WriteToSave(save);
+    save.Commit();
 }
 
-void LineList::WriteToDescriptor(int fd, const std::string& name) const
+void LineList::WriteToSave(FileSave& save, Progress* progress) const
 {
-    LineWriter writer(fd, name);
-    for (std::string_view line : store_->lines)
+    LineWriter writer(save.Descriptor(), save.Path(), LineWriter::WriteBack::Early);
+    LineCursor cursor(*this);
+    for (std::string_view line; cursor.Next(line);) {
         writer.Append(line);
+        if (progress && cursor.Index() % kLinesPerReport == 0)
+            progress->Advance(kLinesPerReport);
+    }
     writer.Flush();
+    save.Flush();
 }
 
 } // namespace zrl

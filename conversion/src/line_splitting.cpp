@@ -1,6 +1,6 @@
 #include "line_splitting.h"
 
-#include <cstring>
+#include "line_store.h"
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -8,31 +8,45 @@
 
 namespace zrl::detail {
 
-namespace {
+LineIndexer::LineIndexer(LineStore& store, std::size_t block) : store_(store), block_(block) {}
 
-// The number of LFs from p to end, so that the views are placed once. Sixteen
-// bytes are counted at a time where the processor allows.
-std::size_t CountLineFeeds(const char* p, const char* end)
+void LineIndexer::EndLine(const char* data, std::size_t lineBreak, std::size_t size)
 {
-    std::size_t count = 0;
-#if defined(__SSE2__)
-    const __m128i lf = _mm_set1_epi8('\n');
-    const __m128i zero = _mm_setzero_si128();
-    while (end - p >= 16) {
-        // Each byte counts up to 255 LFs before the counts are summed.
-        __m128i counts = zero;
-        for (int round = 0; round < 255 && end - p >= 16; ++round, p += 16)
-            counts = _mm_sub_epi8(counts, _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)), lf));
-        const __m128i sums = _mm_sad_epu8(counts, zero);
-        count += static_cast<std::size_t>(_mm_cvtsi128_si32(sums) + _mm_extract_epi16(sums, 4));
-    }
-#endif
-    for (; p < end; ++p)
-        count += *p == '\n' ? 1 : 0;
-    return count;
+    const std::size_t next = lineBreak + LineBreakLength(data + lineBreak, data + size);
+    store_.AddLine({block_, lineStart_}, lineBreak - lineStart_, next - lineStart_);
+    lineStart_ = next;
 }
 
-} // namespace
+void LineIndexer::Arrived(const char* data, std::size_t size, bool ended)
+{
+    // Every break before limit can be told whole: a CR is followed by the
+    // byte that says whether an LF goes with it.
+    const std::size_t limit = !ended && size > scanned_ && data[size - 1] == '\r' ? size - 1 : size;
+    std::size_t p = scanned_;
+#if defined(__SSE2__)
+    // Sixteen bytes at a time: lines of some tens of bytes take a step or
+    // two, blank lines many to a step. A break before lineStart_ is the LF
+    // of a CR LF, already counted with its CR.
+    const __m128i cr = _mm_set1_epi8('\r');
+    const __m128i lf = _mm_set1_epi8('\n');
+    for (; limit - p >= 16; p += 16) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + p));
+        auto breaks = static_cast<unsigned>(
+            _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(bytes, cr), _mm_cmpeq_epi8(bytes, lf))));
+        for (; breaks != 0; breaks &= breaks - 1) {
+            const std::size_t lineBreak = p + static_cast<std::size_t>(__builtin_ctz(breaks));
+            if (lineBreak >= lineStart_)
+                EndLine(data, lineBreak, size);
+        }
+    }
+#endif
+    for (; p < limit; ++p)
+        if ((data[p] == '\r' || data[p] == '\n') && p >= lineStart_)
+            EndLine(data, p, size);
+    scanned_ = limit;
+    if (ended && lineStart_ < size)
+        EndLine(data, size, size);
+}
 
 const char* FindLineBreak(const char* p, const char* end)
 {
@@ -53,6 +67,35 @@ const char* FindLineBreak(const char* p, const char* end)
     return end;
 }
 
+std::size_t LineBreakLength(const char* p, const char* end)
+{
+    if (p == end)
+        return 0;
+    return *p == '\r' && end - p > 1 && p[1] == '\n' ? 2 : 1;
+}
+
+bool HoldsBreakOrNul(std::string_view text)
+{
+    const char* p = text.data();
+    const char* end = p + text.size();
+#if defined(__SSE2__)
+    const __m128i cr = _mm_set1_epi8('\r');
+    const __m128i lf = _mm_set1_epi8('\n');
+    const __m128i nul = _mm_setzero_si128();
+    for (; end - p >= 16; p += 16) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        const __m128i found = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(bytes, cr), _mm_cmpeq_epi8(bytes, lf)),
+                                           _mm_cmpeq_epi8(bytes, nul));
+        if (_mm_movemask_epi8(found) != 0)
+            return true;
+    }
+#endif
+    for (; p < end; ++p)
+        if (*p == '\r' || *p == '\n' || *p == '\0')
+            return true;
+    return false;
+}
+
 // Most lines have none or a few; a long run is counted sixteen bytes at a
 // time where the processor allows.
 std::size_t LeadingSpaces(std::string_view text)
@@ -71,46 +114,6 @@ std::size_t LeadingSpaces(std::string_view text)
     while (count < text.size() && text[count] == ' ')
         ++count;
     return count;
-}
-
-void SplitLines(std::string_view text, LineStore::Views& lines)
-{
-    const char* p = text.data();
-    const char* end = p + text.size();
-    if (const void* nul = std::memchr(p, '\0', text.size()))
-        end = static_cast<const char*>(nul);
-    lines.clear();
-    lines.reserve(CountLineFeeds(p, end) + 1);
-
-    // A break ends the line before it; the LF of a CR LF goes with its CR.
-    const char* lineStart = p;
-    const auto endLineAt = [&](const char* lineBreak) {
-        lines.emplace_back(lineStart, static_cast<std::size_t>(lineBreak - lineStart));
-        lineStart = lineBreak + 1;
-        if (*lineBreak == '\r' && lineStart < end && *lineStart == '\n')
-            ++lineStart;
-    };
-#if defined(__SSE2__)
-    // Sixteen bytes at a time: lines of some tens of bytes take a step or
-    // two, blank lines many to a step.
-    const __m128i cr = _mm_set1_epi8('\r');
-    const __m128i lf = _mm_set1_epi8('\n');
-    for (; end - p >= 16; p += 16) {
-        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-        auto breaks = static_cast<unsigned>(
-            _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(bytes, cr), _mm_cmpeq_epi8(bytes, lf))));
-        for (; breaks != 0; breaks &= breaks - 1) {
-            const char* lineBreak = p + __builtin_ctz(breaks);
-            if (lineBreak >= lineStart)
-                endLineAt(lineBreak);
-        }
-    }
-#endif
-    for (; p < end; ++p)
-        if ((*p == '\r' || *p == '\n') && p >= lineStart)
-            endLineAt(p);
-    if (lineStart < end)
-        lines.emplace_back(lineStart, static_cast<std::size_t>(end - lineStart));
 }
 
 } // namespace zrl::detail

@@ -13,12 +13,11 @@ std::string_view TextArena::Keep(std::string_view s)
         // A long text gets a block of its own, so that the free tail of the
         // current block is not wasted on it.
         if (s.size() > kLargestBlockSize / 4) {
-            blocks_.push_back(Bytes::Allocate(s.size()));
-            std::memcpy(blocks_.back().data(), s.data(), s.size());
-            return blocks_.back().view();
+            blocks_.push_back(Bytes::Copy(s));
+            return {blocks_.back().data(), s.size()};
         }
         const std::size_t size = std::max(nextBlockSize_, s.size());
-        blocks_.push_back(Bytes::Allocate(size));
+        blocks_.emplace_back(size);
         free_ = blocks_.back().data();
         freeSize_ = size;
         if (nextBlockSize_ < kLargestBlockSize)
@@ -29,11 +28,6 @@ std::string_view TextArena::Keep(std::string_view s)
     free_ += s.size();
     freeSize_ -= s.size();
     return {copy, s.size()};
-}
-
-void TextArena::Adopt(Bytes bytes)
-{
-    blocks_.push_back(std::move(bytes));
 }
 
 void TextArena::Clear()

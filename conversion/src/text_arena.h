@@ -1,6 +1,7 @@
 #pragma once
-// Storage for the texts of a line list: blocks that are never moved or freed
-// while the list lives, so views of lines stay valid however the list grows.
+// Storage for texts that must stay where they are: blocks that are never
+// moved or freed while the arena lives, so views of the texts stay valid
+// however many more are kept.
 
 #include "bytes.h"
 
@@ -14,9 +15,6 @@ class TextArena {
 public:
     // Copies s into the arena and returns a view of the copy.
     std::string_view Keep(std::string_view s);
-
-    // Takes over the bytes of a file, which lines then view in place.
-    void Adopt(Bytes bytes);
 
     // Frees every block; views handed out before are no longer valid.
     void Clear();

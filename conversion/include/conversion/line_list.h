@@ -1,11 +1,13 @@
 #pragma once
 // An ordered, zero-based list of lines: the input record, the output record
 // and the headquarters pairs are each held, shown and stored as one. Lines are
-// windows-1250 bytes, kept exactly as read.
+// windows-1250 bytes, kept exactly as read. A list reads the same from
+// several threads at once, as long as none of them changes it.
 
 #include "conversion/errors.h"
 #include "conversion/line_output.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -14,8 +16,10 @@
 
 namespace zrl {
 
+class FileSave;
+class Progress;
+
 namespace detail {
-class Bytes;
 struct LineStore;
 } // namespace detail
 
@@ -27,32 +31,31 @@ public:
     LineList& operator=(const LineList&) = delete;
 
     // Number of lines.
-    std::int32_t Count() const override { return count_; }
+    std::int32_t Count() const override;
 
-    // Line i; raises EStringListError unless 0 <= i < Count(). The view stays
-    // valid until the list is emptied or read anew, whatever else changes.
-    std::string_view Line(std::int64_t i) const
-    {
-        CheckIndex(i);
-        return views_[i];
-    }
+    // Line i; raises EStringListError unless 0 <= i < Count(). Takes the time
+    // of a walk over a few dozen lines before it; LineCursor reads many in
+    // turn. The view stays valid until the list is emptied or read anew,
+    // whatever else changes.
+    std::string_view Line(std::int64_t i) const;
 
     // Replaces line i by s; raises EStringListError for an index outside the list.
     void SetLine(std::int64_t i, std::string_view s);
-
-    // Drops the first n characters of line i (n at most its length) without
-    // copying the rest.
-    void CutLineStart(std::int64_t i, std::size_t n);
 
     // Adds s after the last line.
     void Append(std::string_view s) override;
 
     // Inserts s as line i, moving lines i ... Count()-1 one place down; i may
-    // be Count(). Raises EStringListError for any other index.
+    // be Count(). Raises EStringListError for any other index. Takes the time
+    // of a walk over the lines after i.
     void InsertLine(std::int64_t i, std::string_view s);
 
     // Removes every line.
     void Clear();
+
+    // Replaces the contents by the lines of other, which is left empty; views
+    // of them stay valid.
+    void TakeOver(LineList& other);
 
     // Replaces the contents by the lines of text: CR LF, a lone CR and a lone
     // LF each end a line, a break at the very end gives no empty last line,
@@ -61,21 +64,24 @@ public:
 
     // Replaces the contents by the lines of a file, read whole, as SetText
     // splits them. Raises EFOpenError and keeps the list when the file cannot
-    // be opened or read.
-    void ReadFromFile(const std::string& path);
+    // be opened or read. progress, when given, hears of the bytes read, a
+    // piece at a time, and may stop the reading; the list is then kept.
+    void ReadFromFile(const std::string& path, Progress* progress = nullptr);
 
     // As ReadFromFile, for an open descriptor (standard input, say); name is
     // the file name the errors quote.
-    void ReadFromDescriptor(int fd, const std::string& name);
+    void ReadFromDescriptor(int fd, const std::string& name, Progress* progress = nullptr);
 
     // Writes every line followed by CR LF. The file is replaced only once
     // written whole: EFCreateError or EFWriteError leave an existing file as it
     // was.
     void WriteToFile(const std::string& path) const;
 
-    // Writes every line followed by CR LF to an open descriptor; raises
-    // EFWriteError quoting name when a write fails.
-    void WriteToDescriptor(int fd, const std::string& name) const;
+    // Writes every line followed by CR LF into save and flushes it to disk,
+    // for save.Commit() to put in place. Raises EFWriteError quoting the
+    // save's path when a write fails. progress, when given, hears of the
+    // lines written and may stop the writing.
+    void WriteToSave(FileSave& save, Progress* progress = nullptr) const;
 
     // Change batches nest by counting. While one is open the viewer is not
     // told of changes; it is told once when the outermost batch closes.
@@ -87,25 +93,48 @@ public:
     void SetChangeListener(std::function<void()> listener);
 
 private:
-    void CheckIndex(std::int64_t i) const
-    {
-        if (i < 0 || i >= count_)
-            throw EStringListError::OutOfBounds(i);
-    }
-    void CheckRoomFor(std::size_t more) const;
-    void AdoptText(detail::Bytes bytes);
+    friend class LineCursor;
+    friend void CleanLeadingSpaces(LineList& lines);
+
+    void CheckIndex(std::int64_t i) const;
+    // Puts store in place of the lines, as one change.
+    void Replace(std::unique_ptr<detail::LineStore> store);
     void Changed();
-    // Notes where the views of the lines now stand, after lines came or went.
-    void ViewsMoved();
 
     std::unique_ptr<detail::LineStore> store_;
-    // The views of the lines as the storage holds them, so that reading a
-    // line takes no call.
-    const std::string_view* views_ = nullptr;
-    std::int32_t count_ = 0;
     int openBatches_ = 0;
     bool changedInBatch_ = false;
     std::function<void()> listener_;
+};
+
+// Reads the lines of a list one after another, each step taking the time of
+// its line's bytes. Whoever reads owns the cursor; the list must not change
+// while it walks.
+class LineCursor {
+public:
+    // Stands at line first of lines, at the end when lines has no such line.
+    explicit LineCursor(const LineList& lines, std::int32_t first = 0);
+
+    // Sets line to the next line, as LineList::Line hands it out, and
+    // returns true; false once past the last. The view stays valid as
+    // LineList::Line's does.
+    bool Next(std::string_view& line);
+
+    // The index of the line Next hands out next.
+    std::int32_t Index() const { return index_; }
+
+private:
+    friend class LineList;
+
+    // Moves past the end of a block to the start of the next, where the
+    // bytes of the next line are.
+    void MoveToBytes();
+
+    const detail::LineStore* store_;
+    std::size_t block_ = 0;
+    std::size_t offset_ = 0;
+    std::size_t noted_ = 0; // the first noted line at index_ or after
+    std::int32_t index_ = 0;
 };
 
 } // namespace zrl

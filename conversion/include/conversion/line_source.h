@@ -2,11 +2,13 @@
 // Where a conversion reads a record from: its lines one after another, each
 // without its leading spaces.
 
+#include "conversion/line_list.h"
+
 #include <string_view>
 
 namespace zrl {
 
-class LineList;
+class Progress;
 
 class LineSource {
 public:
@@ -23,21 +25,24 @@ protected:
     LineSource& operator=(const LineSource&) = default;
 };
 
-// Reads the lines of a list from its first on. The list must be cleaned of
-// leading spaces first (CleanLeadingSpaces), so that it shows what is read.
+// Reads the lines of a list from its first on, cutting their leading spaces
+// as it hands them out; the list itself is not changed, and may be read by
+// others meanwhile. progress, when given, hears of the lines read every few
+// thousand and may stop the reading.
 class LineListSource final : public LineSource {
 public:
-    explicit LineListSource(const LineList& lines) : lines_(lines) {}
+    explicit LineListSource(const LineList& lines, Progress* progress = nullptr);
 
     bool NextLine(std::string_view& line) override;
 
 private:
-    const LineList& lines_;
-    int next_ = 0;
+    LineCursor cursor_;
+    Progress* progress_;
 };
 
-// Cuts the leading spaces of every line of lines, which keeps them cut; a
-// line of spaces alone becomes empty.
+// Cuts the leading spaces of every line of lines, which hands them out so
+// from now on; a line of spaces alone becomes empty. Lines added or set
+// later keep theirs.
 void CleanLeadingSpaces(LineList& lines);
 
 } // namespace zrl
