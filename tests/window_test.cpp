@@ -54,6 +54,7 @@ void PrintTo(const QString& text, std::ostream* out)
     *out << '"' << text.toStdString() << '"';
 }
 
+using namespace zrlwindow;
 using zrltest::Contents;
 
 namespace {

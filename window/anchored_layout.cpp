@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+namespace zrlwindow {
+
 namespace {
 
 int Moved(AnchoredLayout::Share share, int extra)
@@ -90,3 +92,5 @@ void AnchoredLayout::setGeometry(const QRect& rect)
             placed.item->setGeometry(place);
     }
 }
+
+} // namespace zrlwindow

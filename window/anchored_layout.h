@@ -7,6 +7,8 @@
 #include <QList>
 #include <QRect>
 
+namespace zrlwindow {
+
 class AnchoredLayout : public QLayout {
 public:
     // How much of the extra width (left and right edges) or height (top and
@@ -46,3 +48,5 @@ private:
     QList<Placed> placed_;
     QSize smallest_;
 };
+
+} // namespace zrlwindow

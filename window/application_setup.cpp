@@ -6,6 +6,8 @@
 #include <QLocale>
 #include <QTranslator>
 
+namespace zrlwindow {
+
 namespace {
 
 // Debian's fonts-wine keeps its metric-compatible Tahoma here, in a folder
@@ -34,3 +36,5 @@ void AddTahomaWhereMissing()
     for (const char* file : kTahomaFiles)
         QFontDatabase::addApplicationFont(QString::fromUtf8(file));
 }
+
+} // namespace zrlwindow

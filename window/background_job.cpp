@@ -2,6 +2,8 @@
 
 #include <utility>
 
+namespace zrlwindow {
+
 BackgroundJob::BackgroundJob(QObject* parent) : QObject(parent) {}
 
 BackgroundJob::~BackgroundJob()
@@ -74,3 +76,5 @@ void BackgroundJob::WorkEnded()
     error_ = nullptr;
     std::exchange(handOver_, nullptr)(error);
 }
+
+} // namespace zrlwindow

@@ -14,6 +14,8 @@
 #include <functional>
 #include <thread>
 
+namespace zrlwindow {
+
 class BackgroundJob : public QObject {
     Q_OBJECT
 public:
@@ -67,3 +69,5 @@ private:
     HandOver handOver_;
     bool running_ = false;
 };
+
+} // namespace zrlwindow

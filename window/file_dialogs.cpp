@@ -14,6 +14,8 @@
 
 #include <algorithm>
 
+namespace zrlwindow {
+
 namespace {
 
 // The columns of Qt's file system model.
@@ -111,3 +113,5 @@ void SetUpFileDialog(QFileDialog& dialog, QAbstractFileIconProvider& kinds)
     dialog.setViewMode(QFileDialog::Detail);
     FitColumns(dialog);
 }
+
+} // namespace zrlwindow

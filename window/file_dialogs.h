@@ -7,6 +7,10 @@
 class QAbstractFileIconProvider;
 class QFileDialog;
 
+namespace zrlwindow {
+
 // Makes dialog one of the window's; kinds tells the files' icons and types
 // and must outlive the dialog.
 void SetUpFileDialog(QFileDialog& dialog, QAbstractFileIconProvider& kinds);
+
+} // namespace zrlwindow

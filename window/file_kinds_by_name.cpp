@@ -3,6 +3,8 @@
 #include <QFileInfo>
 #include <QMimeDatabase>
 
+namespace zrlwindow {
+
 QIcon FileKindsByName::icon(const QFileInfo& info) const
 {
     return icon(info.isDir() ? QAbstractFileIconProvider::Folder : QAbstractFileIconProvider::File);
@@ -19,3 +21,5 @@ QString FileKindsByName::type(const QFileInfo& info) const
                                         : kinds.mimeTypeForFile(info.fileName(), QMimeDatabase::MatchExtension);
     return kind.comment().isEmpty() ? kind.name() : kind.comment();
 }
+
+} // namespace zrlwindow

@@ -6,9 +6,13 @@
 
 #include <QFileIconProvider>
 
+namespace zrlwindow {
+
 class FileKindsByName : public QFileIconProvider {
 public:
     QIcon icon(const QFileInfo& info) const override;
     QString type(const QFileInfo& info) const override;
     using QFileIconProvider::icon;
 };
+
+} // namespace zrlwindow

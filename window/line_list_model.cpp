@@ -4,6 +4,8 @@
 
 #include <string_view>
 
+namespace zrlwindow {
+
 LineListModel::LineListModel(zrl::LineList& lines, QObject* parent)
     : QAbstractListModel(parent), lines_(lines), rows_(lines.Count())
 {
@@ -63,3 +65,5 @@ void LineListModel::listChanged()
     rows_ = lines_.Count();
     endResetModel();
 }
+
+} // namespace zrlwindow

@@ -9,6 +9,8 @@
 
 #include <cstddef>
 
+namespace zrlwindow {
+
 class LineListModel : public QAbstractListModel {
     Q_OBJECT
 public:
@@ -32,3 +34,5 @@ private:
     zrl::LineList& lines_;
     int rows_ = 0;
 };
+
+} // namespace zrlwindow

@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <climits>
 
+namespace zrlwindow {
+
 LineListView::LineListView(int rowHeight, QWidget* parent) : QListView(parent), rowHeight_(rowHeight)
 {
     setUniformItemSizes(true);
@@ -238,3 +240,5 @@ QSize LineListView::viewportSizeHint() const
 {
     return QAbstractItemView::viewportSizeHint();
 }
+
+} // namespace zrlwindow

@@ -7,6 +7,8 @@
 
 #include <QListView>
 
+namespace zrlwindow {
+
 class LineListView : public QListView {
 public:
     // Rows are rowHeight pixels high.
@@ -52,3 +54,5 @@ private:
 
     int rowHeight_;
 };
+
+} // namespace zrlwindow

@@ -125,11 +125,11 @@ int main(int argc, char** argv)
     // reported instead of ending the program.
     std::signal(SIGXFSZ, SIG_IGN);
 
-    SpeakCzech(application);
-    AddTahomaWhereMissing();
+    zrlwindow::SpeakCzech(application);
+    zrlwindow::AddTahomaWhereMissing();
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/zrlconv.svg")));
     try {
-        TFMain FMain;
+        zrlwindow::TFMain FMain;
         FMain.show();
         if (commandLine.file) {
             // The name's bytes as given: a name in an old code page is still the file's.

@@ -4,6 +4,8 @@
 
 #include <sys/stat.h>
 
+namespace zrlwindow {
+
 namespace {
 
 // What a file that is not a regular one is, in the window's words.
@@ -38,3 +40,5 @@ void CheckSaveTarget(const std::string& target, const std::optional<FileIdentity
         break;
     }
 }
+
+} // namespace zrlwindow

@@ -9,6 +9,8 @@
 #include <string>
 #include <utility>
 
+namespace zrlwindow {
+
 // A file as the system knows it, whichever name it is reached by.
 using FileIdentity = std::pair<dev_t, ino_t>;
 
@@ -23,3 +25,5 @@ public:
 // record or other XML. A name with no file behind it yet is fine, and so are
 // ZRL 1 lines saved before; a folder is left to the save to report.
 void CheckSaveTarget(const std::string& target, const std::optional<FileIdentity>& openRecord);
+
+} // namespace zrlwindow

@@ -32,6 +32,8 @@
 #include <memory>
 #include <new>
 
+namespace zrlwindow {
+
 namespace {
 
 // Message boxes are never narrower than this, so that their caption shows.
@@ -553,3 +555,5 @@ void TFMain::dropEvent(QDropEvent* event)
         },
         Qt::QueuedConnection);
 }
+
+} // namespace zrlwindow

@@ -25,6 +25,8 @@ class QProgressBar;
 class QPushButton;
 class QTextEdit;
 
+namespace zrlwindow {
+
 class TFMain : public QMainWindow {
     Q_OBJECT
 public:
@@ -118,3 +120,5 @@ private:
     // Declared last, so that it goes first: the work may read the lists.
     BackgroundJob job_;
 };
+
+} // namespace zrlwindow
