@@ -2,7 +2,8 @@
 
 #include "conversion/file_save.h"
 #include "conversion/line_list.h"
-#include "conversion/line_writer.h"
+#include "conversion/line_reader.h"
+#include "conversion/result_file.h"
 #include "conversion/progress.h"
 
 #include "temporary_folder.h"
@@ -55,10 +56,12 @@ TEST_F(Files, ReadingADescriptorGoesOnFromWhereItStands)
     const int fd = open(Path("in").c_str(), O_RDONLY);
     char skipped[8];
     ASSERT_EQ(read(fd, skipped, sizeof skipped), 8);
-    LineList list;
-    list.ReadFromDescriptor(fd, "in");
+    LineReader reader(fd, "in");
+    std::vector<std::string> lines;
+    for (std::string_view line; reader.NextLine(line);)
+        lines.emplace_back(line);
     close(fd);
-    EXPECT_EQ(LinesOf(list), (std::vector<std::string>{"first", "second"}));
+    EXPECT_EQ(lines, (std::vector<std::string>{"first", "second"}));
 }
 
 TEST_F(Files, ReadingAPipeTakesEverythingItCarries)
@@ -67,28 +70,30 @@ TEST_F(Files, ReadingAPipeTakesEverythingItCarries)
     std::string text;
     for (int i = 0; text.size() < (5 << 20); ++i)
         text += "<buy><t>" + std::to_string(i) + "</t></buy>\r\n";
-    int ends[2];
-    ASSERT_EQ(pipe(ends), 0);
-    std::thread writer([&] {
-        for (std::size_t at = 0; at < text.size();)
-            at += static_cast<std::size_t>(write(ends[1], text.data() + at, std::min<std::size_t>(text.size() - at, 100000)));
-        close(ends[1]);
-    });
+    // What comes through a named pipe, which tells no size.
+    const std::string pipe = Path("pipe");
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+    const auto feed = [&](std::string_view bytes) {
+        return std::thread([&pipe, bytes] {
+            const int fd = open(pipe.c_str(), O_WRONLY);
+            for (std::size_t at = 0; at < bytes.size();)
+                at += static_cast<std::size_t>(write(fd, bytes.data() + at, std::min<std::size_t>(bytes.size() - at, 100000)));
+            close(fd);
+        });
+    };
+    std::thread writer = feed(text);
     LineList list;
-    list.ReadFromDescriptor(ends[0], "-");
+    list.ReadFromFile(pipe);
     writer.join();
-    close(ends[0]);
     LineList expected;
     expected.SetText(text);
     EXPECT_EQ(LinesOf(list), LinesOf(expected));
 
     // The block grown for a pipe has room after its last line, which ends
     // without a break: an appended line is a line of its own.
-    ASSERT_EQ(pipe(ends), 0);
-    ASSERT_EQ(write(ends[1], "last without a break", 20), 20);
-    close(ends[1]);
-    list.ReadFromDescriptor(ends[0], "-");
-    close(ends[0]);
+    writer = feed("last without a break");
+    list.ReadFromFile(pipe);
+    writer.join();
     list.Append("appended");
     EXPECT_EQ(LinesOf(list), (std::vector<std::string>{"last without a break", "appended"}));
 }
@@ -148,9 +153,9 @@ TEST_F(Files, SavesReportTheirLinesAndStopWhenAsked)
         list.Append("line " + std::to_string(i));
     Put("out", "old");
     {
-        FileSave save(Path("out"));
+        ResultFile save(Path("out"));
         CountingProgress progress;
-        list.WriteToSave(save, &progress);
+        list.WriteTo(save, &progress);
         EXPECT_EQ(progress.done, 8192) << "reported every 4096 lines";
         EXPECT_EQ(Contents(Path("out")), "old") << "in place only once committed";
         save.Commit();
@@ -158,37 +163,48 @@ TEST_F(Files, SavesReportTheirLinesAndStopWhenAsked)
     // "line ", CR LF and the number's 1 to 4 digits.
     EXPECT_EQ(Contents(Path("out")).size(), 10000 * 7 + 10 * 1 + 90 * 2 + 900 * 3 + 9000 * 4);
     {
-        FileSave save(Path("out"));
+        ResultFile save(Path("out"));
         CountingProgress stopping(4096);
-        EXPECT_THROW(list.WriteToSave(save, &stopping), Stopped);
+        EXPECT_THROW(list.WriteTo(save, &stopping), Stopped);
     }
     EXPECT_EQ(Names(), (std::vector<std::string>{"out"})) << "no temporary file left";
     EXPECT_EQ(Contents(Path("out")).substr(0, 8), "line 0\r\n");
 }
 
-TEST_F(Files, WriterSendsLinesOnAsTheyCome)
+// A result file gathers lines into large writes; a line longer than one goes
+// on its own, and a descriptor gets its lines on Commit.
+TEST_F(Files, ResultFilesSendLinesOnAsTheyCome)
 {
-    const int fd = open(Path("out").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    ASSERT_GE(fd, 0);
     const std::string longLine(3 << 20, 'y'); // longer than a piece
+    const std::string_view lines[] = {"a", "b", longLine, "", "c"};
+    const std::string written = "a\r\nb\r\n" + longLine + "\r\n\r\nc\r\n";
     {
-        LineWriter writer(fd, "out");
-        for (std::string_view line : {std::string_view("a"), std::string_view("b"), std::string_view(longLine),
-                                      std::string_view(), std::string_view("c")})
-            writer.Append(line);
-        EXPECT_EQ(writer.Count(), 5);
-        writer.Flush();
+        ResultFile file(Path("out"));
+        for (std::string_view line : lines)
+            file.Append(line);
+        EXPECT_EQ(file.Count(), 5);
+        file.Commit();
+    }
+    EXPECT_EQ(Contents(Path("out")), written);
+
+    const int fd = open(Path("descriptor").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    ASSERT_GE(fd, 0);
+    {
+        ResultFile file(fd, "descriptor");
+        for (std::string_view line : lines)
+            file.Append(line);
+        file.Flush();
+        EXPECT_EQ(Contents(Path("descriptor")), "") << "nothing before Commit";
+        file.Commit();
     }
     close(fd);
-    EXPECT_EQ(Contents(Path("out")), "a\r\nb\r\n" + longLine + "\r\n\r\nc\r\n");
+    EXPECT_EQ(Contents(Path("descriptor")), written);
 
     if (access("/dev/full", W_OK) != 0)
         return;
-    const int full = open("/dev/full", O_WRONLY);
-    LineWriter writer(full, "/dev/full");
-    writer.Append("x");
-    ExpectError<EFWriteError>([&] { writer.Flush(); }, "Cannot write file /dev/full");
-    close(full);
+    ResultFile full("/dev/full");
+    full.Append("x");
+    ExpectError<EFWriteError>([&] { full.Commit(); }, "Cannot write file /dev/full");
 }
 
 TEST_F(Files, LongLinesAndManyLinesKeepTheirBytes)

@@ -2,7 +2,7 @@
 
 #include "anchored_layout.h"
 #include "conversion/errors.h"
-#include "conversion/file_save.h"
+#include "conversion/result_file.h"
 #include "conversion/line_source.h"
 #include "conversion/record_conversion.h"
 #include "file_dialogs.h"
@@ -392,12 +392,12 @@ void TFMain::SaveRecord(const std::string& fileName)
         return;
     try {
         CheckSaveTarget(fileName, openRecord_);
-        auto save = std::make_shared<std::unique_ptr<zrl::FileSave>>();
+        auto save = std::make_shared<std::unique_ptr<zrl::ResultFile>>();
         StartWork(
             zrlLines_.Count(),
             [&lines = std::as_const(zrlLines_), save, fileName](zrl::Progress& progress) {
-                auto file = std::make_unique<zrl::FileSave>(fileName);
-                lines.WriteToSave(*file, &progress);
+                auto file = std::make_unique<zrl::ResultFile>(fileName);
+                lines.WriteTo(*file, &progress);
                 *save = std::move(file);
             },
             [this, save](std::exception_ptr error) {

@@ -2,9 +2,8 @@
 
 #include "conversion/line_list.h"
 
-#include "conversion/file_save.h"
-#include "conversion/line_writer.h"
 #include "conversion/progress.h"
+#include "conversion/result_file.h"
 #include "input_descriptor.h"
 #include "line_splitting.h"
 #include "line_store.h"
@@ -69,30 +68,22 @@ void LineList::ReadFromFile(const std::string& path, Progress* progress)
     Replace(ReadLines(input, progress));
 }
 
-void LineList::ReadFromDescriptor(int fd, const std::string& name, Progress* progress)
-{
-    detail::InputDescriptor input(fd, name);
-    Replace(ReadLines(input, progress));
-}
-
 void LineList::WriteToFile(const std::string& path) const
 {
-    FileSave save(path);
-    WriteToSave(save);
-    save.Commit();
+    ResultFile file(path);
+    WriteTo(file);
+    file.Commit();
 }
 
-void LineList::WriteToSave(FileSave& save, Progress* progress) const
+void LineList::WriteTo(ResultFile& file, Progress* progress) const
 {
-    LineWriter writer(save.Descriptor(), save.Path(), LineWriter::WriteBack::Early);
     LineCursor cursor(*this);
     for (std::string_view line; cursor.Next(line);) {
-        writer.Append(line);
+        file.Append(line);
         if (progress && cursor.Index() % kLinesPerReport == 0)
             progress->Advance(kLinesPerReport);
     }
-    writer.Flush();
-    save.Flush();
+    file.Flush();
 }
 
 } // namespace zrl

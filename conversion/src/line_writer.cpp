@@ -1,4 +1,4 @@
-#include "conversion/line_writer.h"
+#include "line_writer.h"
 
 #include "conversion/errors.h"
 #include "piece_writer.h"

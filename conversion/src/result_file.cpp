@@ -1,6 +1,6 @@
 #include "conversion/result_file.h"
 
-#include "conversion/line_writer.h"
+#include "line_writer.h"
 #include "spool_file.h"
 
 #include <vector>
@@ -44,12 +44,10 @@ void ResultFile::Commit()
     CommitTogether(self);
 }
 
-void ResultFile::WriteOut()
+void ResultFile::Flush()
 {
     writer_->Flush();
-    if (spool_)
-        spool_->CopyTo(target_, name_);
-    if (save_)
+    if (save_ && !spool_)
         save_->Flush();
 }
 
@@ -59,11 +57,13 @@ void CommitTogether(std::span<ResultFile* const> results)
 {
     std::vector<FileSave*> saves;
     for (ResultFile* result : results)
-        if (!result->spool_)
-            result->WriteOut();
-    for (ResultFile* result : results)
+        result->Flush();
+    for (ResultFile* result : results) {
         if (result->spool_)
-            result->WriteOut();
+            result->spool_->CopyTo(result->target_, result->name_);
+        if (result->save_)
+            result->save_->Flush();
+    }
     for (ResultFile* result : results)
         if (result->save_)
             saves.push_back(&*result->save_);

@@ -1,8 +1,13 @@
 #pragma once
-// An ordered, zero-based list of lines: the input record, the output record
-// and the headquarters pairs are each held, shown and stored as one. Lines are
-// windows-1250 bytes, kept exactly as read. A list reads the same from
-// several threads at once, as long as none of them changes it.
+// An ordered, zero-based list of lines: the window holds, shows and stores
+// the input record, the output record and the headquarters pairs each as
+// one. Lines are windows-1250 bytes, kept exactly as read. A list reads the
+// same from several threads at once, as long as none of them changes it.
+//
+// Its interface has three parts: the list itself; reading it from a file and
+// writing it to one; and telling a viewer (the window's model) of changes,
+// in batches. zrlconv-cli streams its records instead (line_reader.h,
+// result_file.h) and holds no list.
 
 #include "conversion/errors.h"
 #include "conversion/line_output.h"
@@ -16,8 +21,8 @@
 
 namespace zrl {
 
-class FileSave;
 class Progress;
+class ResultFile;
 
 namespace detail {
 struct LineStore;
@@ -29,6 +34,8 @@ public:
     ~LineList() override;
     LineList(const LineList&) = delete;
     LineList& operator=(const LineList&) = delete;
+
+    // The list.
 
     // Number of lines.
     std::int32_t Count() const override;
@@ -62,26 +69,25 @@ public:
     // and a NUL byte ends the contents.
     void SetText(std::string_view text);
 
+    // Reading and writing files.
+
     // Replaces the contents by the lines of a file, read whole, as SetText
     // splits them. Raises EFOpenError and keeps the list when the file cannot
     // be opened or read. progress, when given, hears of the bytes read, a
     // piece at a time, and may stop the reading; the list is then kept.
     void ReadFromFile(const std::string& path, Progress* progress = nullptr);
 
-    // As ReadFromFile, for an open descriptor (standard input, say); name is
-    // the file name the errors quote.
-    void ReadFromDescriptor(int fd, const std::string& name, Progress* progress = nullptr);
-
     // Writes every line followed by CR LF. The file is replaced only once
     // written whole: EFCreateError or EFWriteError leave an existing file as it
     // was.
     void WriteToFile(const std::string& path) const;
 
-    // Writes every line followed by CR LF into save and flushes it to disk,
-    // for save.Commit() to put in place. Raises EFWriteError quoting the
-    // save's path when a write fails. progress, when given, hears of the
-    // lines written and may stop the writing.
-    void WriteToSave(FileSave& save, Progress* progress = nullptr) const;
+    // Appends every line to file and flushes it, for file.Commit() to put in
+    // place. Raises EFWriteError when a write fails. progress, when given,
+    // hears of the lines written and may stop the writing.
+    void WriteTo(ResultFile& file, Progress* progress = nullptr) const;
+
+    // Telling a viewer of changes.
 
     // Change batches nest by counting. While one is open the viewer is not
     // told of changes; it is told once when the outermost batch closes.

@@ -48,13 +48,16 @@ public:
     // Adds s after the last line. Raises EFWriteError when a write fails.
     void Append(std::string_view s) override;
 
+    // Writes every line appended so far into the temporary file and flushes
+    // it to disk, so that a Commit then only puts it in place; a descriptor,
+    // a device or a FIFO gets its lines only on Commit. Raises EFWriteError.
+    void Flush();
+
     // Puts the lines in place: CommitTogether of this result alone.
     void Commit();
 
 private:
     friend void CommitTogether(std::span<ResultFile* const> results);
-    // Writes out what is gathered; what was held for a descriptor goes to it.
-    void WriteOut();
 
     std::string name_;
     std::optional<FileSave> save_;

@@ -1,7 +1,7 @@
 #pragma once
 // Sends lines to an open file as they come, each followed by CR LF, gathered
 // into large writes that go on beside the work that makes the lines: nothing
-// is held but a few pieces under way.
+// is held but a few pieces under way. What a ResultFile writes with.
 
 #include "conversion/line_output.h"
 
