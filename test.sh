@@ -21,15 +21,16 @@ cmake --build build-test -j 2
 ctest --test-dir build-test -j 2 --output-on-failure
 scripts/check_install.sh build-test
 
+# The sanitized builds run the window's tests on the offscreen platform;
+# those at an X server drive the release build's window.
 CC=clang CXX=clang++ cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DZRLCONV_WINDOW=OFF -DZRLCONV_SANITIZE=address -DZRLCONV_FUZZ=ON -DCMAKE_COMPILE_WARNING_AS_ERROR=ON
+    -DZRLCONV_SANITIZE=address -DZRLCONV_FUZZ=ON -DCMAKE_COMPILE_WARNING_AS_ERROR=ON
 cmake --build build-sanitize -j 2
 scripts/fuzz.sh build-sanitize "${FUZZ_SECONDS:-60}"
-ctest --test-dir build-sanitize -j 2 --output-on-failure
+ctest --test-dir build-sanitize -j 2 --output-on-failure -E '^WindowAtDisplay\.|^WindowWithoutDisplay\.'
 
-# The window's tests here are those on the offscreen platform; those at an X
-# server drive the release build's window. Qt's own libraries are not
-# instrumented: tests/thread_sanitizer.supp says what is passed over in them.
+# Qt's own libraries are not instrumented: tests/thread_sanitizer.supp says
+# what is passed over in them.
 CC=clang CXX=clang++ cmake -S . -B build-thread-sanitize -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DZRLCONV_SANITIZE=thread -DCMAKE_COMPILE_WARNING_AS_ERROR=ON
 cmake --build build-thread-sanitize -j 2
