@@ -39,13 +39,12 @@ void LineSplitter::Fill(LineChunk& chunk)
         // Room for the start of a line the chunk before did not end, and
         // more; a chunk grown for a long line goes back to its size.
         const std::size_t wanted = std::max(chunkSize_, 2 * carried_.size());
-        if (chunk.capacity < wanted || chunk.capacity > 2 * wanted) {
-            chunk.bytes.reset();
-            chunk.bytes = std::make_unique_for_overwrite<char[]>(wanted);
-            chunk.capacity = wanted;
+        if (chunk.bytes.capacity() < wanted || chunk.bytes.capacity() > 2 * wanted) {
+            chunk.bytes = Bytes(0); // the old block goes before the new one comes
+            chunk.bytes = Bytes(wanted);
         }
         std::size_t size = carried_.size();
-        std::memcpy(chunk.bytes.get(), carried_.data(), size);
+        std::memcpy(chunk.bytes.data(), carried_.data(), size);
         carried_.clear();
         if (carried_.capacity() > chunkSize_)
             carried_.shrink_to_fit();
@@ -56,14 +55,14 @@ void LineSplitter::Fill(LineChunk& chunk)
             if (!Read(chunk, size)) {
                 // The text after the last break is the last line.
                 if (!cuttingSpaces_ || lineStarted_)
-                    chunk.lines.emplace_back(chunk.bytes.get() + lineStart_, size - lineStart_);
+                    chunk.lines.emplace_back(chunk.bytes.data() + lineStart_, size - lineStart_);
                 chunk.last = true;
                 return;
             }
             Split(chunk, size);
         }
         if (!cuttingSpaces_)
-            carried_.assign(chunk.bytes.get() + lineStart_, size - lineStart_);
+            carried_.assign(chunk.bytes.data() + lineStart_, size - lineStart_);
     } catch (...) {
         chunk.failure = std::current_exception();
         chunk.last = true;
@@ -73,7 +72,7 @@ void LineSplitter::Fill(LineChunk& chunk)
 
 void LineSplitter::Split(LineChunk& chunk, std::size_t size)
 {
-    const char* bytes = chunk.bytes.get();
+    const char* bytes = chunk.bytes.data();
     std::size_t at = scanned_;
     while (at < size) {
         if (afterCarriageReturn_) {
@@ -114,19 +113,17 @@ bool LineSplitter::Read(LineChunk& chunk, std::size_t& size)
         return false;
     // No line ends in the chunk yet: what is not yet split moves to its
     // front, or the chunk doubles for a line longer than it.
-    if (size == chunk.capacity && lineStart_ > 0) {
-        std::memmove(chunk.bytes.get(), chunk.bytes.get() + lineStart_, size - lineStart_);
+    if (size == chunk.bytes.capacity() && lineStart_ > 0) {
+        std::memmove(chunk.bytes.data(), chunk.bytes.data() + lineStart_, size - lineStart_);
         size -= lineStart_;
         scanned_ -= lineStart_;
         lineStart_ = 0;
-    } else if (size == chunk.capacity) {
-        auto grown = std::make_unique_for_overwrite<char[]>(2 * chunk.capacity);
-        std::memcpy(grown.get(), chunk.bytes.get(), size);
-        chunk.bytes = std::move(grown);
-        chunk.capacity *= 2;
+    } else if (size == chunk.bytes.capacity()) {
+        // Fourfold, so that a line of megabytes is copied over few times.
+        chunk.bytes.Grow(4 * size, size);
     }
-    char* into = chunk.bytes.get() + size;
-    const std::size_t got = input_->Read(into, chunk.capacity - size);
+    char* into = chunk.bytes.data() + size;
+    const std::size_t got = input_->Read(into, chunk.bytes.capacity() - size);
     // A NUL byte ends the stream: what follows it is never a line, and a
     // stream such as /dev/zero may never end.
     const void* nul = std::memchr(into, '\0', got);

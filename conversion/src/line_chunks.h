@@ -5,6 +5,7 @@
 // the lines go on beside the conversion; a pipe or a device is read only when
 // a line is wanted, so that reading stops where the conversion stops.
 
+#include "bytes.h"
 #include "input_descriptor.h"
 
 #include <condition_variable>
@@ -22,8 +23,7 @@
 namespace zrl::detail {
 
 struct LineChunk {
-    std::unique_ptr<char[]> bytes;
-    std::size_t capacity = 0;
+    Bytes bytes{0};
     std::vector<std::string_view> lines; // view bytes
     bool last = false;                   // no line comes after these
     std::exception_ptr failure;          // raised once the lines are read

@@ -90,27 +90,37 @@ std::string_view RecordConversion::ComposeLine(std::string_view stamp, std::span
     std::size_t size = stamp.size() + 1;
     for (std::string_view item : items)
         size += 2 + item.size();
-    if (composed_.size() < size)
-        composed_.resize(size);
-    char* out = std::copy(stamp.begin(), stamp.end(), composed_.data());
+    char* const line = Room(size);
+    char* out = std::copy(stamp.begin(), stamp.end(), line);
     for (std::string_view item : items) {
         *out++ = ';';
         *out++ = ' ';
         out = std::copy(item.begin(), item.end(), out);
     }
     *out = ';';
-    return {composed_.data(), size};
+    return {line, size};
 }
 
 std::string_view RecordConversion::ComposePair(std::string_view name, std::string_view value)
 {
     const std::size_t size = name.size() + 1 + value.size();
-    if (composed_.size() < size)
-        composed_.resize(size);
-    char* out = std::copy(name.begin(), name.end(), composed_.data());
+    char* const pair = Room(size);
+    char* out = std::copy(name.begin(), name.end(), pair);
     *out++ = '=';
     std::copy(value.begin(), value.end(), out);
-    return {composed_.data(), size};
+    return {pair, size};
+}
+
+// Grown twofold, and never cleared: every byte handed out is written first.
+char* RecordConversion::Room(std::size_t size)
+{
+    if (size > composedRoom_) {
+        const std::size_t room = std::max(size, 2 * composedRoom_);
+        composed_.reset();
+        composed_ = std::make_unique_for_overwrite<char[]>(room);
+        composedRoom_ = room;
+    }
+    return composed_.get();
 }
 
 bool ConvertRecord(LineList& input, LineOutput& output, LineOutput& hqPairs)

@@ -19,6 +19,7 @@
 #include "conversion/time_stamp.h"
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -94,7 +95,10 @@ private:
     std::int32_t readingLine_ = 0; // index of the line being converted
     std::optional<std::int32_t> stoppedAt_;
     TimeStamps stamps_;
-    std::string composed_; // its size is that of the longest line composed
+    // Room for the line being composed: that of the longest so far.
+    char* Room(std::size_t size);
+    std::unique_ptr<char[]> composed_;
+    std::size_t composedRoom_ = 0;
 };
 
 // One run of RecordConversion on the lines of input and its outputs, for a
