@@ -64,14 +64,17 @@ std::string CheckCombination(const Options& options, const std::vector<std::stri
 
 } // namespace
 
-ParsedCommandLine ParseCommandLine(int argc, char** argv)
+ParsedCommandLine ParseCommandLine(const std::vector<std::string>& arguments)
 {
     ParsedCommandLine parsed;
     Options options;
     // getopt_long names the program in its messages as argv[0] does, and
     // moves the options before the file names.
-    std::vector<char*> args(argv, argv + argc);
-    args[0] = const_cast<char*>("zrlconv-cli");
+    const int argc = static_cast<int>(arguments.size());
+    std::vector<char*> args{const_cast<char*>("zrlconv-cli")};
+    for (std::size_t i = 1; i < arguments.size(); ++i)
+        args.push_back(const_cast<char*>(arguments[i].c_str()));
+    args.push_back(nullptr);
     for (;;) {
         const int found = getopt_long(argc, args.data(), "h", kLongOptions, nullptr);
         if (found == -1)
@@ -93,7 +96,7 @@ ParsedCommandLine ParseCommandLine(int argc, char** argv)
         options.*(option.value) = optarg;
     }
 
-    const std::vector<std::string> positional(args.begin() + optind, args.end());
+    const std::vector<std::string> positional(args.begin() + optind, args.end() - 1);
     parsed.error = CheckCombination(options, positional);
     parsed.wrong = !parsed.error.empty();
     if (parsed.wrong)

@@ -9,6 +9,10 @@ namespace zrlcli {
 
 inline constexpr const char* kStandardStream = "-";
 
+// The descriptors of standard input and output.
+inline constexpr int kStandardInput = 0;
+inline constexpr int kStandardOutput = 1;
+
 // One record: zrlconv-cli [--pairs PAIRS] [INPUT [OUTPUT]].
 struct Arguments {
     std::string input = kStandardStream;  // "-" for standard input
@@ -32,9 +36,9 @@ struct ParsedCommandLine {
     Arguments arguments;                 // the one-record form
 };
 
-// Reads the command line as main gets it, long options by any prefix that
-// names one of them alone, as getopt_long reads them.
-ParsedCommandLine ParseCommandLine(int argc, char** argv);
+// Reads the command line, the program's name first, long options by any
+// prefix that names one of them alone, as getopt_long reads them.
+ParsedCommandLine ParseCommandLine(const std::vector<std::string>& arguments);
 
 // The whole usage, ending with a line break.
 const char* UsageText();

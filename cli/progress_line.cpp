@@ -1,10 +1,9 @@
 #include "progress_line.h"
 
 #include "signal_cleanup.h"
+#include "system.h"
 
-#include <unistd.h>
-
-#include <cstdio>
+#include <string>
 
 namespace zrlcli {
 
@@ -15,7 +14,7 @@ constexpr const char* kEraseLine = "\r\033[K";
 } // namespace
 
 ProgressLine::ProgressLine(std::size_t total)
-    : total_(total), terminal_(isatty(STDERR_FILENO) == 1), start_(Clock::now())
+    : total_(total), terminal_(StandardErrorIsTerminal()), start_(Clock::now())
 {
 }
 
@@ -25,7 +24,8 @@ void ProgressLine::Update(std::size_t done, std::size_t failed)
     const bool unchanged = shown_ && done == shownDone_ && failed == shownFailed_;
     if (!terminal_ || now - start_ < kQuietStart || unchanged || (shown_ && now - lastShown_ < kInterval))
         return;
-    std::fprintf(stderr, "%szrlconv-cli: %zu of %zu records, %zu failed", kEraseLine, done, total_, failed);
+    WriteToStandardError(std::string(kEraseLine) + "zrlconv-cli: " + std::to_string(done) + " of " +
+                         std::to_string(total_) + " records, " + std::to_string(failed) + " failed");
     shown_ = true;
     NoteProgressLine(true);
     shownDone_ = done;
@@ -38,7 +38,7 @@ void ProgressLine::Clear()
     if (!shown_)
         return;
     NoteProgressLine(false);
-    std::fputs(kEraseLine, stderr);
+    WriteToStandardError(kEraseLine);
     shown_ = false;
 }
 

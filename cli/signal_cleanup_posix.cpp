@@ -1,13 +1,14 @@
+// Ending on a signal without leaving temporary files behind, on POSIX
+// systems: the handler runs on the thread that takes the signal, and a step
+// blocks the signals on its thread while it lasts.
+
 #include "signal_cleanup.h"
 
-#include <limits.h>
+#include "temporary_file_registry.h"
+
 #include <pthread.h>
 #include <time.h>
 #include <unistd.h>
-
-#include <atomic>
-#include <cstring>
-#include <mutex>
 
 namespace zrlcli {
 
@@ -15,21 +16,6 @@ namespace {
 
 constexpr int kHandledSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE};
 
-// A signal handler reaches only what lives in static storage. It reads
-// lock-free atomics and the paths of registered slots, which do not change
-// while they are registered.
-struct Slot {
-    std::atomic<bool> registered{false};
-    char path[PATH_MAX];
-};
-static_assert(std::atomic<bool>::is_always_lock_free && std::atomic<int>::is_always_lock_free);
-
-Slot slots[kTemporaryFileSlots];
-// Taken by the threads that register and forget files, never by the handler.
-std::mutex slotsChanging;
-std::atomic<int> stepsUnderWay{0};
-std::atomic<bool> ending{false};
-std::atomic<bool> progressLineShown{false};
 thread_local sigset_t maskBeforeStep;
 
 sigset_t HandledSet()
@@ -41,20 +27,21 @@ sigset_t HandledSet()
     return set;
 }
 
+void PauseAMillisecond()
+{
+    const timespec aMillisecond{0, 1000000};
+    nanosleep(&aMillisecond, nullptr);
+}
+
+void Unlink(const char* path)
+{
+    unlink(path);
+}
+
 void RemoveTemporaryFilesAndEnd(int signal)
 {
-    ending.store(true);
-    // A step under way on another thread is let finish: no temporary file is
-    // then created behind the sweep, and no save is left half in place. A
-    // step starting from now on waits for the end instead.
-    while (stepsUnderWay.load() > 0) {
-        const timespec aMillisecond{0, 1000000};
-        nanosleep(&aMillisecond, nullptr);
-    }
-    for (Slot& slot : slots)
-        if (slot.registered.load(std::memory_order_acquire))
-            unlink(slot.path);
-    if (progressLineShown.load()) {
+    RemoveTemporaryFiles(PauseAMillisecond, Unlink);
+    if (ProgressLineShown()) {
         constexpr char kEraseLine[] = "\r\033[K";
         [[maybe_unused]] const ssize_t erased = write(STDERR_FILENO, kEraseLine, sizeof kEraseLine - 1);
     }
@@ -65,52 +52,24 @@ void RemoveTemporaryFilesAndEnd(int signal)
     raise(signal); // delivered as the handler returns, with the signal's own status
 }
 
-class TemporaryFileRegistry final : public zrl::TemporaryFileWatch {
-public:
-    void BeginStep() override
-    {
-        const sigset_t handled = HandledSet();
-        pthread_sigmask(SIG_BLOCK, &handled, &maskBeforeStep);
-        stepsUnderWay.fetch_add(1);
-        if (ending.load()) {
-            // The handler is sweeping on another thread and ends the process.
-            stepsUnderWay.fetch_sub(1);
-            for (;;)
-                pause();
-        }
-    }
-
-    void EndStep() override
-    {
-        stepsUnderWay.fetch_sub(1);
-        pthread_sigmask(SIG_SETMASK, &maskBeforeStep, nullptr);
-    }
-
-    void Created(const std::string& path) override
-    {
-        const std::lock_guard lock(slotsChanging);
-        for (Slot& slot : slots) {
-            if (!slot.registered.load() && path.size() < sizeof slot.path) {
-                std::memcpy(slot.path, path.c_str(), path.size() + 1);
-                slot.registered.store(true, std::memory_order_release);
-                return;
-            }
-        }
-    }
-
-    void Gone(const std::string& path) override
-    {
-        const std::lock_guard lock(slotsChanging);
-        for (Slot& slot : slots) {
-            if (slot.registered.load() && path == slot.path) {
-                slot.registered.store(false);
-                return;
-            }
-        }
-    }
-};
-
 } // namespace
+
+void HoldOffTheHandler()
+{
+    const sigset_t handled = HandledSet();
+    pthread_sigmask(SIG_BLOCK, &handled, &maskBeforeStep);
+}
+
+void LetTheHandlerIn()
+{
+    pthread_sigmask(SIG_SETMASK, &maskBeforeStep, nullptr);
+}
+
+void WaitForTheEnd()
+{
+    for (;;)
+        pause();
+}
 
 zrl::TemporaryFileWatch& RemoveTemporaryFilesOnSignals()
 {
@@ -125,11 +84,6 @@ zrl::TemporaryFileWatch& RemoveTemporaryFilesOnSignals()
             sigaction(signal, &handler, nullptr);
     }
     return registry;
-}
-
-void NoteProgressLine(bool shown)
-{
-    progressLineShown.store(shown);
 }
 
 HandledSignalsMask::HandledSignalsMask(bool blocked)
