@@ -31,7 +31,7 @@ struct ParsedCommandLine {
     bool help = false;
     bool version = false;
     bool wrong = false; // the command line is wrong
-    std::string error;  // why, one line; empty when it is right or getopt_long has said why on standard error
+    std::string error;  // why, one line; empty when it is right
     std::optional<BatchArguments> batch; // set for the batch form
     Arguments arguments;                 // the one-record form
 };

@@ -15,6 +15,7 @@
 int main(int argc, char** argv)
 {
     constexpr const char* kProgram = "zrlconv-cli";
+    zrlcli::PrepareProcess();
     const zrlcli::ParsedCommandLine parsed = zrlcli::ParseCommandLine(zrlcli::CommandLineArguments(argc, argv));
     if (parsed.help)
         return zrl::AnswerOnStandardOutput(kProgram, zrlcli::UsageText());
@@ -26,7 +27,6 @@ int main(int argc, char** argv)
         zrlcli::WriteToStandardError("Try 'zrlconv-cli --help' for more information.\n");
         return zrlcli::kFailed;
     }
-    zrlcli::PrepareProcess();
     try {
         zrl::TemporaryFileWatch& temporaryFiles = zrlcli::RemoveTemporaryFilesOnSignals();
         if (parsed.batch)

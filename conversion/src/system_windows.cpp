@@ -133,6 +133,17 @@ bool StatusOfHandle(HANDLE handle, FileStatus& status)
 
 constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
 
+// Whether a name in path is longer than Windows's file systems take: 255
+// characters of UTF-16.
+bool HasNameTooLong(const std::wstring& path)
+{
+    std::size_t start = 0;
+    for (std::size_t end; (end = path.find_first_of(L"/\\", start)) != std::wstring::npos; start = end + 1)
+        if (end - start > 255)
+            return true;
+    return path.size() - start > 255;
+}
+
 } // namespace
 
 std::string ReasonFor(int error)
@@ -196,8 +207,13 @@ bool StatusOf(int fd, FileStatus& status)
 
 bool StatusOf(const std::string& path, FileStatus& status)
 {
-    const HANDLE handle = CreateFileW(Wide(path).c_str(), FILE_READ_ATTRIBUTES, kShareAll, nullptr, OPEN_EXISTING,
-                                      FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    const std::wstring name = Wide(path);
+    const HANDLE handle =
+        CreateFileW(name.c_str(), FILE_READ_ATTRIBUTES, kShareAll, nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (handle == INVALID_HANDLE_VALUE && HasNameTooLong(name)) {
+        errno = ENAMETOOLONG;
+        return false;
+    }
     if (handle == INVALID_HANDLE_VALUE)
         return Failed(false);
     const bool known = StatusOfHandle(handle, status);
