@@ -567,3 +567,51 @@ TEST_F(Cli, BatchThatWouldLoseAFileIsRefusedBeforeAnythingRuns)
     EXPECT_EQ(Contents(Path("out/a.zrl1")), Contents(kExamples + "/season.zrl1"));
     EXPECT_EQ(Contents(Path("out/b.zrl1")), record);
 }
+
+#ifdef _WIN32
+// What Windows has of its own: names in UTF-16, files held open by other
+// programs, read-only files, and NUL for nothing.
+TEST_F(Cli, WindowsNamesAndFiles)
+{
+    const std::string record = Contents(kExamples + "/season.zrl2");
+    const std::string converted = Contents(kExamples + "/season.zrl1");
+    struct Case {
+        const char* what;
+        std::vector<std::string> args;
+        int status;
+        std::string err;
+        FileList after; // every file in the folder afterwards, beside in.zrl2
+        DWORD outShare = 0; // out held open by another program that shares it so
+        bool outReadOnly = false;
+    } cases[] = {
+        {"Czech letters, given in UTF-16", {"in.zrl2", "P\u0159\u00EDli\u0161 \u017Elu\u0165ou\u010Dk\u00FD k\u016F\u0148.zrl1"}, 0,
+         "", {{"P\u0159\u00EDli\u0161 \u017Elu\u0165ou\u010Dk\u00FD k\u016F\u0148.zrl1", converted}}},
+        {"NUL as OUTPUT", {"in.zrl2", "NUL"}, 0, "", {}},
+        {"OUTPUT open in a program that lets others read it only", {"in.zrl2", "out"}, 2,
+         "zrlconv-cli: Cannot create file out: Device or resource busy\n", {{"out", "old"}}, FILE_SHARE_READ},
+        {"a read-only OUTPUT", {"in.zrl2", "out"}, 2, "zrlconv-cli: Cannot create file out: Permission denied\n",
+         {{"out", "old"}}, 0, true},
+    };
+    for (const Case& c : cases) {
+        zrltest::EmptyFolder(folder_);
+        Put("in.zrl2", record);
+        Put("out", "old");
+        if (c.outReadOnly)
+            SetFileAttributesW(zrl::Utf16Name(Path("out")).c_str(), FILE_ATTRIBUTE_READONLY);
+        const HANDLE held = c.outShare ? CreateFileW(zrl::Utf16Name(Path("out")).c_str(), GENERIC_READ, c.outShare,
+                                                     nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr)
+                                       : INVALID_HANDLE_VALUE;
+        const Result result = Run(c.args);
+        if (held != INVALID_HANDLE_VALUE)
+            CloseHandle(held);
+        SetFileAttributesW(zrl::Utf16Name(Path("out")).c_str(), FILE_ATTRIBUTE_NORMAL);
+        EXPECT_EQ(result.status, c.status) << c.what;
+        EXPECT_EQ(result.err, c.err) << c.what;
+        FileList after = FolderContents();
+        std::erase(after, std::pair<std::string, std::string>{"in.zrl2", record});
+        if (c.args[1] != "out")
+            std::erase(after, std::pair<std::string, std::string>{"out", "old"});
+        EXPECT_EQ(after, c.after) << c.what;
+    }
+}
+#endif
