@@ -1,7 +1,8 @@
 // Ending on Ctrl-C, Ctrl-Break or a closing console without leaving
 // temporary files behind, on Windows: the system runs the handler on a
 // thread of its own, which waits for the steps under way on the others, so
-// no thread needs to keep it out.
+// no thread needs to keep it out. The program then ends with the status
+// Windows gives a program ended by Ctrl-C.
 
 #include "signal_cleanup.h"
 
@@ -33,7 +34,9 @@ BOOL WINAPI RemoveTemporaryFilesAndEnd(DWORD)
     RemoveTemporaryFiles(PauseAMillisecond, Delete);
     if (ProgressLineShown())
         WriteToStandardError("\r\033[K");
-    return FALSE; // the system's own handler then ends the process, as it would have
+    // Ended as the system's own handler ends a program on Ctrl-C, whichever
+    // way it came: under Wine that handler would report success.
+    ExitProcess(STATUS_CONTROL_C_EXIT);
 }
 
 } // namespace
