@@ -3,7 +3,7 @@
 #include "signal_cleanup.h"
 #include "system.h"
 
-#include <string>
+#include <cstdio>
 
 namespace zrlcli {
 
@@ -24,8 +24,7 @@ void ProgressLine::Update(std::size_t done, std::size_t failed)
     const bool unchanged = shown_ && done == shownDone_ && failed == shownFailed_;
     if (!terminal_ || now - start_ < kQuietStart || unchanged || (shown_ && now - lastShown_ < kInterval))
         return;
-    WriteToStandardError(std::string(kEraseLine) + "zrlconv-cli: " + std::to_string(done) + " of " +
-                         std::to_string(total_) + " records, " + std::to_string(failed) + " failed");
+    std::fprintf(stderr, "%szrlconv-cli: %zu of %zu records, %zu failed", kEraseLine, done, total_, failed);
     shown_ = true;
     NoteProgressLine(true);
     shownDone_ = done;
@@ -38,7 +37,7 @@ void ProgressLine::Clear()
     if (!shown_)
         return;
     NoteProgressLine(false);
-    WriteToStandardError(kEraseLine);
+    std::fputs(kEraseLine, stderr);
     shown_ = false;
 }
 
