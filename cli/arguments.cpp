@@ -43,6 +43,37 @@ constexpr option kLongOptions[] = {
     {nullptr, 0, nullptr, 0},
 };
 
+// Why getopt_long could not read the option argument (shortOption, for one
+// of one letter), worded as GNU's getopt_long words it, on every system.
+std::string WhyNotRead(std::string_view argument, int shortOption)
+{
+    if (!argument.starts_with("--"))
+        return std::string("invalid option -- '") + static_cast<char>(shortOption) + "'";
+    const std::size_t equals = argument.find('=');
+    const std::string_view name = argument.substr(2, equals == std::string_view::npos ? equals : equals - 2);
+    std::vector<std::string_view> matches;
+    for (const option& candidate : kLongOptions) {
+        if (!candidate.name || !std::string_view(candidate.name).starts_with(name))
+            continue;
+        if (candidate.name == name) {
+            matches = {candidate.name};
+            break;
+        }
+        matches.push_back(candidate.name);
+    }
+    if (matches.empty())
+        return "unrecognized option '" + std::string(argument) + "'";
+    if (matches.size() > 1) {
+        std::string why = "option '" + std::string(argument) + "' is ambiguous; possibilities:";
+        for (std::string_view match : matches)
+            why += " '--" + std::string(match) + "'";
+        return why;
+    }
+    if (equals != std::string_view::npos)
+        return "option '--" + std::string(matches[0]) + "' doesn't allow an argument";
+    return "option '--" + std::string(matches[0]) + "' requires an argument";
+}
+
 // The one line a wrong command line gets, or nothing when it is right.
 std::string CheckCombination(const Options& options, const std::vector<std::string>& positional)
 {
@@ -64,14 +95,18 @@ std::string CheckCombination(const Options& options, const std::vector<std::stri
 
 } // namespace
 
-ParsedCommandLine ParseCommandLine(int argc, char** argv)
+ParsedCommandLine ParseCommandLine(const std::vector<std::string>& arguments)
 {
     ParsedCommandLine parsed;
     Options options;
-    // getopt_long names the program in its messages as argv[0] does, and
-    // moves the options before the file names.
-    std::vector<char*> args(argv, argv + argc);
-    args[0] = const_cast<char*>("zrlconv-cli");
+    // getopt_long moves the options before the file names; its messages are
+    // our own, so that they read alike on every system.
+    opterr = 0;
+    const int argc = static_cast<int>(arguments.size());
+    std::vector<char*> args{const_cast<char*>("zrlconv-cli")};
+    for (std::size_t i = 1; i < arguments.size(); ++i)
+        args.push_back(const_cast<char*>(arguments[i].c_str()));
+    args.push_back(nullptr);
     for (;;) {
         const int found = getopt_long(argc, args.data(), "h", kLongOptions, nullptr);
         if (found == -1)
@@ -81,7 +116,8 @@ ParsedCommandLine ParseCommandLine(int argc, char** argv)
             return parsed;
         }
         if (found < 0 || found >= static_cast<int>(std::size(kValueOptions))) {
-            parsed.wrong = true; // getopt_long has said why
+            parsed.wrong = true;
+            parsed.error = WhyNotRead(args[static_cast<std::size_t>(optind - 1)], optopt);
             return parsed;
         }
         const ValueOption& option = kValueOptions[found];
@@ -93,7 +129,7 @@ ParsedCommandLine ParseCommandLine(int argc, char** argv)
         options.*(option.value) = optarg;
     }
 
-    const std::vector<std::string> positional(args.begin() + optind, args.end());
+    const std::vector<std::string> positional(args.begin() + optind, args.end() - 1);
     parsed.error = CheckCombination(options, positional);
     parsed.wrong = !parsed.error.empty();
     if (parsed.wrong)

@@ -9,6 +9,10 @@ namespace zrlcli {
 
 inline constexpr const char* kStandardStream = "-";
 
+// The descriptors of standard input and output.
+inline constexpr int kStandardInput = 0;
+inline constexpr int kStandardOutput = 1;
+
 // One record: zrlconv-cli [--pairs PAIRS] [INPUT [OUTPUT]].
 struct Arguments {
     std::string input = kStandardStream;  // "-" for standard input
@@ -27,14 +31,14 @@ struct ParsedCommandLine {
     bool help = false;
     bool version = false;
     bool wrong = false; // the command line is wrong
-    std::string error;  // why, one line; empty when it is right or getopt_long has said why on standard error
+    std::string error;  // why, one line; empty when it is right
     std::optional<BatchArguments> batch; // set for the batch form
     Arguments arguments;                 // the one-record form
 };
 
-// Reads the command line as main gets it, long options by any prefix that
-// names one of them alone, as getopt_long reads them.
-ParsedCommandLine ParseCommandLine(int argc, char** argv);
+// Reads the command line, the program's name first, long options by any
+// prefix that names one of them alone, as getopt_long reads them.
+ParsedCommandLine ParseCommandLine(const std::vector<std::string>& arguments);
 
 // The whole usage, ending with a line break.
 const char* UsageText();

@@ -5,12 +5,10 @@
 #include "quoted_name.h"
 #include "report.h"
 #include "signal_cleanup.h"
+#include "system.h"
 
+#include "conversion/errors.h"
 #include "conversion/file_names.h"
-
-#include <malloc.h>
-#include <sched.h>
-#include <sys/stat.h>
 
 #include <algorithm>
 #include <atomic>
@@ -30,9 +28,6 @@ namespace {
 
 constexpr std::string_view kKnownSuffixes[] = {".zrl2", ".xml"};
 
-// Heap the batch keeps for its threads' buffers: a few megabytes a thread.
-constexpr int kKeptHeap = 32 << 20;
-
 // Whether name ends with suffix, letters in either case: UP.ZRL2 is a
 // record as up.zrl2 is.
 bool EndsWithInAnyCase(std::string_view name, std::string_view suffix)
@@ -48,7 +43,7 @@ bool EndsWithInAnyCase(std::string_view name, std::string_view suffix)
 std::string ResultPath(const std::string& input, const std::string& folder, std::string_view suffix)
 {
     std::string path = input;
-    while (path.size() > 1 && path.ends_with('/'))
+    while (path.size() > 1 && zrl::IsPathSeparator(path.back()))
         path.pop_back();
     const std::string fileName = zrl::NameOf(path);
     std::string_view name = fileName;
@@ -58,7 +53,8 @@ std::string ResultPath(const std::string& input, const std::string& folder, std:
             break;
         }
     }
-    return folder + (folder.ends_with('/') ? "" : "/") + std::string(name) + std::string(suffix);
+    const bool separated = !folder.empty() && zrl::IsPathSeparator(folder.back());
+    return folder + (separated ? "" : "/") + std::string(name) + std::string(suffix);
 }
 
 std::vector<Arguments> RecordsOf(const BatchArguments& batch)
@@ -80,10 +76,12 @@ std::vector<std::string> Refusals(const BatchArguments& batch, const std::vector
 {
     std::vector<std::string> refusals;
     for (const std::optional<std::string>& folder : {std::optional(batch.outputFolder), batch.pairsFolder}) {
-        struct stat status {};
-        const int error = !folder ? 0 : stat(folder->c_str(), &status) != 0 ? errno : S_ISDIR(status.st_mode) ? 0 : ENOTDIR;
+        if (!folder)
+            continue;
+        const std::optional<FileKey> key = KeyOf(*folder);
+        const int error = !key ? errno : key->folder ? 0 : ENOTDIR;
         if (error != 0)
-            refusals.push_back("Cannot use folder " + QuotedName(*folder) + ": " + std::system_category().message(error));
+            refusals.push_back("Cannot use folder " + QuotedName(*folder) + ": " + zrl::SystemReason(error));
     }
     if (!refusals.empty())
         return refusals;
@@ -111,14 +109,6 @@ std::vector<std::string> Refusals(const BatchArguments& batch, const std::vector
     return refusals;
 }
 
-std::size_t Cores()
-{
-    cpu_set_t usable;
-    if (sched_getaffinity(0, sizeof usable, &usable) == 0)
-        return static_cast<std::size_t>(CPU_COUNT(&usable));
-    return std::max(1u, std::thread::hardware_concurrency());
-}
-
 // The records converted by a pool of threads, their outcomes handed to the
 // main thread in any order, which reports them in the order of the inputs.
 // The pool never fails a record by its own size: when files cannot be opened
@@ -136,14 +126,7 @@ public:
         // The threads take no signals; the main thread takes them only while
         // it waits or converts, holding nothing a save needs.
         const HandledSignalsMask blocked(true);
-        // The threads share one heap: each would otherwise reserve 64 MB of
-        // address space for its own, which under a limit on it (ulimit -v)
-        // leaves a large record no room, not even to be converted alone. The
-        // buffers of one record are kept in it for the next, instead of being
-        // given back to the system and taken again, zeroed, a record later.
-        mallopt(M_ARENA_MAX, 1);
-        mallopt(M_TRIM_THRESHOLD, kKeptHeap);
-        mallopt(M_MMAP_THRESHOLD, kKeptHeap);
+        ShareOneHeap();
         // Two threads a core: a record's save waits for the disk to take
         // it, while another record converts. Each thread saves at most two
         // files at a time.

@@ -4,14 +4,13 @@
 #include "quoted_name.h"
 #include "record_results.h"
 #include "report.h"
+#include "system.h"
 
 #include "conversion/errors.h"
 #include "conversion/file_names.h"
 #include "conversion/line_reader.h"
 #include "conversion/record_conversion.h"
 #include "conversion/result_file.h"
-
-#include <unistd.h>
 
 #include <cerrno>
 #include <new>
@@ -60,7 +59,7 @@ std::string LockedFolderHint(const Arguments& arguments, const Destination& outp
 bool InLockedFolder(const zrl::FileError& error, const Destination& output)
 {
     return dynamic_cast<const zrl::EFCreateError*>(&error) && error.SystemError() == EACCES && !output.descriptor &&
-           error.FileName() == output.name && output.identity.regular && access(output.name.c_str(), W_OK) == 0;
+           error.FileName() == output.name && output.identity.regular && MayWrite(output.name);
 }
 
 Outcome Convert(const Arguments& arguments, zrl::TemporaryFileWatch& watch)
@@ -83,7 +82,7 @@ Outcome Convert(const Arguments& arguments, zrl::TemporaryFileWatch& watch)
                                                    (line ? ":" + std::to_string(*line + 1) : "") + ": " + message};
     };
     try {
-        if (const std::optional<int> descriptor = DescriptorNamed(arguments.input, STDIN_FILENO))
+        if (const std::optional<int> descriptor = DescriptorNamed(arguments.input, kStandardInput))
             input.emplace(*descriptor, arguments.input);
         else
             input.emplace(arguments.input);

@@ -1,12 +1,10 @@
 #include "destinations.h"
 
 #include "quoted_name.h"
+#include "system.h"
 
 #include "conversion/file_contents.h"
 #include "conversion/file_names.h"
-
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <filesystem>
 
@@ -14,26 +12,21 @@ namespace zrlcli {
 
 namespace {
 
-// N when path is entry N of this process's descriptor folder, whichever
-// way it is reached: /proc/self/fd, /dev/fd, /proc/thread-self/fd.
-std::optional<int> DescriptorEntry(const std::filesystem::path& path)
+// A path from a name in UTF-8, and back, on every system.
+std::filesystem::path PathOf(const std::string& name)
 {
-    const std::string name = path.filename();
-    if (name.empty() || name.size() > 9 || name.find_first_not_of("0123456789") != std::string::npos)
-        return std::nullopt;
-    std::error_code error;
-    const std::filesystem::path folder = std::filesystem::canonical(path.parent_path(), error);
-    const std::filesystem::path process = "/proc/" + std::to_string(getpid());
-    const bool ours = !error && folder.filename() == "fd" &&
-                      (folder == process / "fd" || folder.parent_path().parent_path() == process / "task");
-    if (!ours)
-        return std::nullopt;
-    return std::stoi(name);
+    return std::u8string(name.begin(), name.end());
+}
+
+std::string Utf8Name(const std::filesystem::path& path)
+{
+    const std::u8string name = path.u8string();
+    return {name.begin(), name.end()};
 }
 
 Destination DestinationOf(const std::string& name)
 {
-    const std::optional<int> descriptor = DescriptorNamed(name, STDOUT_FILENO);
+    const std::optional<int> descriptor = DescriptorNamed(name, kStandardOutput);
     return {name, descriptor, IdentityOf(name, descriptor)};
 }
 
@@ -41,7 +34,7 @@ std::optional<Refusal> RefusalOf(const std::string& inputName, const Destination
 {
     const Destination& output = destinations.output;
     const std::optional<Destination>& pairs = destinations.pairs;
-    const FileIdentity input = IdentityOf(inputName, DescriptorNamed(inputName, STDIN_FILENO));
+    const FileIdentity input = IdentityOf(inputName, DescriptorNamed(inputName, kStandardInput));
     for (const Destination* destination : {&output, pairs ? &*pairs : nullptr}) {
         if (!destination || !destination->identity.regular)
             continue;
@@ -83,10 +76,10 @@ std::optional<int> DescriptorNamed(const std::string& name, int standardStream)
     // The name, and every symbolic link on the way from it (/dev/stdout is
     // one to /proc/self/fd/1), as a save would follow them.
     std::error_code error;
-    const std::filesystem::path absolute = std::filesystem::absolute(name, error);
+    const std::filesystem::path absolute = std::filesystem::absolute(PathOf(name), error);
     if (error)
         return std::nullopt;
-    for (const std::string& hop : zrl::LinksFrom(absolute))
+    for (const std::string& hop : zrl::LinksFrom(Utf8Name(absolute)))
         if (const std::optional<int> descriptor = DescriptorEntry(hop))
             return descriptor;
     return std::nullopt;
@@ -95,18 +88,17 @@ std::optional<int> DescriptorNamed(const std::string& name, int standardStream)
 FileIdentity IdentityOf(const std::string& name, std::optional<int> descriptor)
 {
     FileIdentity identity;
-    struct stat status {};
-    if (descriptor ? fstat(*descriptor, &status) == 0 : stat(name.c_str(), &status) == 0) {
+    if (const std::optional<FileKey> key = descriptor ? KeyOf(*descriptor) : KeyOf(name)) {
         identity.exists = true;
-        identity.regular = S_ISREG(status.st_mode);
-        identity.inode = {status.st_dev, status.st_ino};
+        identity.regular = key->regular;
+        identity.id = key->id;
         return identity;
     }
     const std::vector<std::string> links = zrl::LinksFrom(name);
     std::error_code error;
     const std::filesystem::path resolved =
-        std::filesystem::weakly_canonical(std::filesystem::absolute(links.empty() ? name : links.back(), error), error);
-    identity.resolved = error ? name : resolved.string();
+        std::filesystem::weakly_canonical(std::filesystem::absolute(PathOf(links.empty() ? name : links.back()), error), error);
+    identity.resolved = error ? name : Utf8Name(resolved);
     return identity;
 }
 

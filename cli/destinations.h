@@ -5,9 +5,8 @@
 
 #include "arguments.h"
 
-#include <sys/types.h>
-
 #include <compare>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <utility>
@@ -22,11 +21,11 @@ namespace zrlcli {
 std::optional<int> DescriptorNamed(const std::string& name, int standardStream);
 
 // Tells whether two names are one file: an existing file by its device and
-// inode, one that is not there yet by where it would be created.
+// file number, one that is not there yet by where it would be created.
 struct FileIdentity {
     bool exists = false;
     bool regular = false; // an existing regular file
-    std::pair<dev_t, ino_t> inode{};
+    std::pair<std::uint64_t, std::uint64_t> id{};
     std::string resolved; // a file not there yet: its absolute path, links followed
 
     auto operator<=>(const FileIdentity&) const = default;

@@ -5,18 +5,18 @@
 #include "convert_command.h"
 #include "report.h"
 #include "signal_cleanup.h"
+#include "system.h"
 
 #include "conversion/errors.h"
 #include "conversion/program_answers.h"
 
-#include <csignal>
-#include <cstdio>
 #include <exception>
 
 int main(int argc, char** argv)
 {
     constexpr const char* kProgram = "zrlconv-cli";
-    const zrlcli::ParsedCommandLine parsed = zrlcli::ParseCommandLine(argc, argv);
+    zrlcli::PrepareProcess();
+    const zrlcli::ParsedCommandLine parsed = zrlcli::ParseCommandLine(zrlcli::CommandLineArguments(argc, argv));
     if (parsed.help)
         return zrl::AnswerOnStandardOutput(kProgram, zrlcli::UsageText());
     if (parsed.version)
@@ -24,12 +24,9 @@ int main(int argc, char** argv)
     if (parsed.wrong) {
         if (!parsed.error.empty())
             zrlcli::Report(parsed.error);
-        std::fputs("Try 'zrlconv-cli --help' for more information.\n", stderr);
+        zrlcli::WriteToStandardError("Try 'zrlconv-cli --help' for more information.\n");
         return zrlcli::kFailed;
     }
-    // Beyond the file size limit (ulimit -f) a write then fails and is
-    // reported, its temporary file removed, instead of ending the program.
-    std::signal(SIGXFSZ, SIG_IGN);
     try {
         zrl::TemporaryFileWatch& temporaryFiles = zrlcli::RemoveTemporaryFilesOnSignals();
         if (parsed.batch)

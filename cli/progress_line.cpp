@@ -1,8 +1,7 @@
 #include "progress_line.h"
 
 #include "signal_cleanup.h"
-
-#include <unistd.h>
+#include "system.h"
 
 #include <cstdio>
 
@@ -15,7 +14,7 @@ constexpr const char* kEraseLine = "\r\033[K";
 } // namespace
 
 ProgressLine::ProgressLine(std::size_t total)
-    : total_(total), terminal_(isatty(STDERR_FILENO) == 1), start_(Clock::now())
+    : total_(total), terminal_(StandardErrorIsTerminal()), start_(Clock::now())
 {
 }
 

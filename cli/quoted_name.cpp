@@ -1,8 +1,6 @@
 #include "quoted_name.h"
 
-#include <locale.h>
-#include <wchar.h>
-#include <wctype.h>
+#include "system.h"
 
 #include <algorithm>
 #include <vector>
@@ -72,31 +70,23 @@ struct Piece {
 // that starts no character is a piece of its own, to be escaped.
 std::vector<Piece> PiecesOf(std::string_view name)
 {
-    static const locale_t utf8 = newlocale(LC_CTYPE_MASK, "C.UTF-8", locale_t{});
-    // Without that locale, every byte beyond ASCII is escaped: safe, if plain.
-    const locale_t previous = utf8 ? uselocale(utf8) : locale_t{};
     std::vector<Piece> pieces;
-    mbstate_t state{};
     for (std::size_t at = 0; at < name.size();) {
-        const auto c = static_cast<unsigned char>(name[at]);
-        if (c < 0x80) {
+        if (static_cast<unsigned char>(name[at]) < 0x80) {
             pieces.push_back({name.substr(at, 1), NeedsOf(name[at], at, name.size())});
             ++at;
             continue;
         }
-        wchar_t character = 0;
-        const std::size_t length = utf8 ? mbrtowc(&character, name.data() + at, name.size() - at, &state) : 0;
-        if (length == 0 || length > name.size() - at) { // no character, or one cut short
-            state = mbstate_t{};
+        bool printable = false;
+        const std::size_t length = CharacterAt(name.substr(at), printable);
+        if (length == 0) {
             pieces.push_back({name.substr(at, 1), kEscaped});
             ++at;
             continue;
         }
-        pieces.push_back({name.substr(at, length), iswprint(static_cast<wint_t>(character)) ? kPlain : kEscaped});
+        pieces.push_back({name.substr(at, length), printable ? kPlain : kEscaped});
         at += length;
     }
-    if (utf8)
-        uselocale(previous);
     return pieces;
 }
 

@@ -1,14 +1,14 @@
 #include "report.h"
 
-#include <cstdio>
+#include "system.h"
+
 #include <string>
 
 namespace zrlcli {
 
 void Report(std::string_view message)
 {
-    const std::string line = "zrlconv-cli: " + std::string(message) + "\n";
-    std::fputs(line.c_str(), stderr);
+    WriteToStandardError("zrlconv-cli: " + std::string(message) + "\n");
 }
 
 } // namespace zrlcli

@@ -1,12 +1,15 @@
 #pragma once
-// Ending on SIGINT, SIGTERM, SIGHUP, SIGQUIT or SIGPIPE without leaving
-// temporary files behind: the handler removes the temporary files of the saves
-// under way (and a progress line from the terminal), then ends the process
-// with the signal, as it would have ended without the handler.
+// Ending on SIGINT, SIGTERM, SIGHUP, SIGQUIT or SIGPIPE (on Windows: Ctrl-C,
+// Ctrl-Break, a closing console) without leaving temporary files behind: the
+// handler removes the temporary files of the saves under way (and a progress
+// line from the terminal), then ends the process as it would have ended
+// without the handler.
 
 #include "conversion/file_save.h"
 
+#ifndef _WIN32
 #include <signal.h>
+#endif
 
 #include <cstddef>
 
@@ -29,7 +32,8 @@ void NoteProgressLine(bool shown);
 // then restores the mask it found; threads started meanwhile inherit it. A
 // program with several threads keeps the signals blocked on all but one,
 // which takes them only while it holds no lock (while it waits): the handler
-// then waits there for the steps under way on the other threads.
+// then waits there for the steps under way on the other threads. Nothing on
+// Windows, whose handler runs on a thread of its own.
 class HandledSignalsMask {
 public:
     explicit HandledSignalsMask(bool blocked);
@@ -38,7 +42,9 @@ public:
     HandledSignalsMask& operator=(const HandledSignalsMask&) = delete;
 
 private:
+#ifndef _WIN32
     sigset_t previous_;
+#endif
 };
 
 } // namespace zrlcli

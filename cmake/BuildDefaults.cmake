@@ -7,7 +7,8 @@
 # - The hardening of Debian's own builds: checked buffer functions where the
 #   compiler optimises, and relocations made read-only once a program is
 #   loaded. Not in the sanitizer and fuzzing builds, which instrument the same
-#   functions their own way.
+#   functions their own way, nor for Windows, where MinGW-w64 would need its
+#   libssp for the first and Windows's loader has no use for the second.
 # - The sanitizers of ZRLCONV_SANITIZE, and the fuzzers' coverage in
 #   everything they reach with ZRLCONV_FUZZ.
 add_library(zrlconv_build_defaults INTERFACE)
@@ -29,7 +30,7 @@ if(ZRLCONV_FUZZ)
     target_compile_options(zrlconv_build_defaults INTERFACE -fsanitize=fuzzer-no-link)
 endif()
 
-if(NOT ZRLCONV_SANITIZE AND NOT ZRLCONV_FUZZ)
+if(NOT ZRLCONV_SANITIZE AND NOT ZRLCONV_FUZZ AND NOT WIN32)
     target_compile_definitions(zrlconv_build_defaults INTERFACE $<$<NOT:$<CONFIG:Debug>>:_FORTIFY_SOURCE=2>)
     target_link_options(zrlconv_build_defaults INTERFACE
         $<$<STREQUAL:$<TARGET_PROPERTY:TYPE>,EXECUTABLE>:LINKER:-z,relro LINKER:-z,now>)

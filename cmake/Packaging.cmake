@@ -8,6 +8,18 @@
 # caches are refreshed by the file triggers of desktop-file-utils,
 # shared-mime-info and hicolor-icon-theme, and the man page index by
 # man-db's, so neither package has maintainer scripts of its own.
+# For Windows, `cpack` makes zrlconv-cli-VERSION-windows-x86_64.zip
+# instead: zrlconv-cli.exe in bin/, the README and the licence.
+if(WIN32)
+    set(CPACK_GENERATOR ZIP)
+    set(CPACK_PACKAGE_NAME zrlconv-cli)
+    set(CPACK_PACKAGE_FILE_NAME zrlconv-cli-${PROJECT_VERSION}-windows-x86_64)
+    set(CPACK_COMPONENTS_ALL cli)
+    set(CPACK_STRIP_FILES ON)
+    include(CPack)
+    return()
+endif()
+
 set(CPACK_GENERATOR DEB)
 set(CPACK_DEB_COMPONENT_INSTALL ON)
 set(CPACK_COMPONENTS_ALL cli)

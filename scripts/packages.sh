@@ -24,6 +24,10 @@ PACKAGING_PACKAGES=(desktop-file-utils xdg-utils libfile-mimeinfo-perl shared-mi
     man-db groff-base mandoc dpkg-dev file lintian)
 # What the window needs at run time: Tahoma, Qt's Czech texts, its SVG icon.
 WINDOW_PACKAGES=(fonts-wine qt6-translations-l10n libqt6svg6)
+# zrlconv-cli for Windows: MinGW-w64 (its POSIX thread model), GoogleTest's
+# sources to build with it, Wine to run it and its tests, unzip to look into
+# the package.
+WINDOWS_PACKAGES=(g++-mingw-w64-x86-64-posix googletest wine64 unzip)
 # The window tests at a real X server, and the screenshot; what a screen
 # reader finds there, through a D-Bus session and the accessibility bus.
 DISPLAY_TEST_PACKAGES=(xvfb openbox xdotool x11-utils imagemagick dbus-daemon at-spi2-core python3-pyatspi)

@@ -32,6 +32,7 @@ std::string Utf16(const std::string& ascii)
     return bytes;
 }
 
+#ifndef _WIN32 // for the tests that set limits on the program
 // The build with the address sanitizer, which checks undefined behaviour
 // too: those checks open descriptors of their own (a pipe to probe memory).
 bool UnderAddressSanitizer()
@@ -58,6 +59,7 @@ bool UnderSanitizer()
 #endif
     return UnderAddressSanitizer();
 }
+#endif
 
 class BadInput : public zrltest::CliFolder {
 protected:
@@ -87,7 +89,7 @@ protected:
 
 TEST_F(BadInput, FilesAndRecordsGiveTheirStatusAndMessage)
 {
-    mkdir(Path("folder").c_str(), 0755);
+    zrltest::MakeFolder(Path("folder"));
     const std::string example = Contents(ZRLCONV_EXAMPLES "/season.zrl2");
     std::string manyEvents;
     for (int i = 0; i < 200; ++i)
@@ -105,8 +107,10 @@ TEST_F(BadInput, FilesAndRecordsGiveTheirStatusAndMessage)
         {"folder as input", "", {"folder", "out"}, 2, "zrlconv-cli: Cannot open file folder: Is a directory\n"},
         {"empty file", "", {}, 2, "zrlconv-cli: in.zrl2: List index out of bounds (0)\n"},
         {"NUL bytes", std::string(4096, '\0'), {}, 2, "zrlconv-cli: in.zrl2: List index out of bounds (0)\n"},
+#ifndef _WIN32 // Windows has no such device
         {"a stream of NUL bytes that never ends", "", {"/dev/zero", "out"}, 2,
          "zrlconv-cli: /dev/zero: List index out of bounds (0)\n"},
+#endif
         {"UTF-16 with a byte-order mark", Utf16(kDeclaration + "\r\n<record>\r\n"), {}, 1,
          "zrlconv-cli: in.zrl2:1: Chyba konverze\n"},
         {"50 MB without a line break", std::string(50 << 20, 'x'), {}, 1, "zrlconv-cli: in.zrl2:1: Chyba konverze\n"},
@@ -125,10 +129,12 @@ TEST_F(BadInput, FilesAndRecordsGiveTheirStatusAndMessage)
          "zrlconv-cli: Cannot create file " + std::string(256, 'n') + ": File name too long\n"},
         {"pairs in a missing folder", example, {"--pairs", "nowhere/pairs", "in.zrl2", "out"}, 2,
          "zrlconv-cli: Cannot create file nowhere/pairs: No such file or directory\n"},
+#ifndef _WIN32 // Windows has no device that is always full, nor a limit on a file's size
         {"output that fills up", example, {"--pairs", "pairs", "in.zrl2", "/dev/full"}, 2,
          "zrlconv-cli: Cannot write file /dev/full: No space left on device\n"},
         {"output over the file size limit", RecordText("0", manyEvents), {}, 2, "zrlconv-cli: Cannot write file out: File too large\n",
          {.fileSize = 4096}},
+#endif
     };
     for (const Case& c : cases) {
         Put("in.zrl2", c.input);
@@ -171,8 +177,8 @@ TEST_F(BadInput, RandomBinaryData)
     std::mt19937 random(20261210);
     for (int sample = 0; sample < 20; ++sample) {
         std::string bytes(4096, '\0');
-        for (char& byte : bytes)
-            byte = static_cast<char>(random());
+        for (char& character : bytes)
+            character = static_cast<char>(random());
         Put("in.zrl2", bytes);
         PutOldResults();
         const CliResult result = Run({"--pairs", "pairs", "in.zrl2", "out"});
@@ -208,6 +214,10 @@ TEST_F(BadInput, RecordCutOffInEveryLine)
     }
 }
 
+// The tests from here on set limits on the program, feed it through named
+// pipes or run it as another user: things of POSIX systems.
+#ifndef _WIN32
+
 TEST_F(BadInput, RecordTooLargeForMemory)
 {
     if (UnderSanitizer())
@@ -223,7 +233,7 @@ TEST_F(BadInput, RecordTooLargeForMemory)
 
     // Among many records the report says which one; the others convert.
     Put("small.zrl2", Contents(ZRLCONV_EXAMPLES "/season.zrl2"));
-    mkdir(Path("results").c_str(), 0755);
+    zrltest::MakeFolder(Path("results"));
     const CliResult batch =
         Run({"--output-dir", "results", "in.zrl2", "small.zrl2"}, {.limits = {.addressSpace = 128 << 20}});
     EXPECT_EQ(batch.status, 2);
@@ -404,3 +414,5 @@ TEST_F(BadInput, OutputInAFolderWeMayNotWriteTo)
         EXPECT_EQ(zrltest::NamesIn(Path("locked")), std::vector<std::string>{"out"}) << c.err;
     }
 }
+
+#endif

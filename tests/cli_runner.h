@@ -1,23 +1,46 @@
 #pragma once
-// Runs zrlconv-cli in a folder of the test's own and collects what it did.
+// Runs zrlconv-cli in a folder of the test's own and collects what it did:
+// by fork and exec on POSIX systems, by CreateProcessW on Windows.
 
 #include "temporary_folder.h"
 
+#ifdef _WIN32
+#include "conversion/windows_names.h"
+
+#include <windows.h>
+#else
 #include <fcntl.h>
 #include <grp.h>
 #include <pwd.h>
 #include <signal.h>
 #include <stdlib.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
+#include <cstdint>
 #include <optional>
 #include <utility>
 #include <string>
 #include <vector>
 
 namespace zrltest {
+
+// What the program reads when the test gives it nothing.
+#ifdef _WIN32
+inline const std::string kNoInput = "NUL";
+#else
+inline const std::string kNoInput = "/dev/null";
+#endif
+
+// The variable that names the temporary folder.
+#ifdef _WIN32
+inline constexpr const char* kTemporaryFolderVariable = "TMP";
+#else
+inline constexpr const char* kTemporaryFolderVariable = "TMPDIR";
+#endif
 
 struct CliResult {
     int status = -1; // the exit status; -1 when the program did not exit by itself
@@ -26,21 +49,138 @@ struct CliResult {
     std::string err;
 };
 
-// Limits set on the program before it starts.
+// Limits set on the program before it starts, on POSIX systems.
 struct CliLimits {
-    std::optional<rlim_t> fileSize = {};     // RLIMIT_FSIZE
-    std::optional<rlim_t> addressSpace = {}; // RLIMIT_AS
-    std::optional<rlim_t> openFiles = {};    // RLIMIT_NOFILE, with no descriptor but 0, 1 and 2 inherited
-    std::optional<rlim_t> processes = {};    // RLIMIT_NPROC: threads too; root is not held to it
+    std::optional<std::uint64_t> fileSize = {};     // RLIMIT_FSIZE
+    std::optional<std::uint64_t> addressSpace = {}; // RLIMIT_AS
+    std::optional<std::uint64_t> openFiles = {};    // RLIMIT_NOFILE, with no descriptor but 0, 1 and 2 inherited
+    std::optional<std::uint64_t> processes = {};    // RLIMIT_NPROC: threads too; root is not held to it
 };
 
 // Someone else than root, for a test that runs as root and needs a limit or
 // a permission that root is not held to; empty when the test does not run
 // as root.
 struct OtherUser {
-    uid_t uid;
-    gid_t gid;
+    unsigned uid;
+    unsigned gid;
 };
+
+// What the program starts with besides its arguments.
+struct CliSetUp {
+    std::string standardInput = kNoInput;
+    std::string appendOutputTo = {}; // standard output appended to this file; captured when empty
+    int outputDescriptor = -1;       // standard output on this descriptor (a pipe, say) instead; POSIX only
+    CliLimits limits = {};           // POSIX only
+    std::vector<std::string> environment = {}; // NAME=VALUE added for the program
+    std::optional<OtherUser> user = {};        // who runs the program, when not the test's user; POSIX only
+};
+
+#ifdef _WIN32
+
+// The command line that CommandLineToArgvW and the C library read back as
+// args, the program first.
+inline std::wstring CommandLineOf(const std::vector<std::string>& args)
+{
+    std::wstring line;
+    for (const std::string& arg : args) {
+        const std::wstring wide = zrl::Utf16Name(arg);
+        if (!line.empty())
+            line += L' ';
+        if (!wide.empty() && wide.find_first_of(L" \t\"") == std::wstring::npos) {
+            line += wide;
+            continue;
+        }
+        // Backslashes are doubled where a quote follows them.
+        line += L'"';
+        std::size_t backslashes = 0;
+        for (wchar_t c : wide) {
+            if (c == L'\\') {
+                ++backslashes;
+                continue;
+            }
+            line.append(c == L'"' ? 2 * backslashes + 1 : backslashes, L'\\');
+            backslashes = 0;
+            line += c;
+        }
+        line.append(2 * backslashes, L'\\');
+        line += L'"';
+    }
+    return line;
+}
+
+class CliFolder : public TemporaryFolder {
+protected:
+    CliResult Run(const std::vector<std::string>& args, const CliSetUp& setUp = {}) const
+    {
+        if (setUp.outputDescriptor >= 0 || setUp.user || setUp.limits.fileSize || setUp.limits.addressSpace ||
+            setUp.limits.openFiles || setUp.limits.processes)
+            ADD_FAILURE() << "descriptors, limits and users are set up on POSIX systems only";
+        SECURITY_ATTRIBUTES inherited{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
+        constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
+        const auto open = [&](const std::string& path, DWORD access, DWORD disposition) {
+            return CreateFileW(zrl::Utf16Name(path).c_str(), access, kShareAll, &inherited, disposition,
+                               FILE_ATTRIBUTE_NORMAL, nullptr);
+        };
+        STARTUPINFOW start{};
+        start.cb = sizeof start;
+        start.dwFlags = STARTF_USESTDHANDLES;
+        start.hStdInput = open(setUp.standardInput, GENERIC_READ, OPEN_EXISTING);
+        start.hStdOutput = setUp.appendOutputTo.empty() ? open(OutPath(), GENERIC_WRITE, CREATE_ALWAYS)
+                                                        : open(setUp.appendOutputTo, FILE_APPEND_DATA, OPEN_ALWAYS);
+        start.hStdError = open(ErrPath(), GENERIC_WRITE, CREATE_ALWAYS);
+
+        // The environment block: this process's, and the variables added in
+        // place of those of the same name, in any case.
+        std::wstring environment;
+        if (!setUp.environment.empty()) {
+            const auto name = [](std::wstring_view variable) {
+                std::wstring upper(variable.substr(0, variable.find(L'=', 1)));
+                for (wchar_t& c : upper)
+                    c = static_cast<wchar_t>(towupper(c));
+                return upper;
+            };
+            std::vector<std::wstring> added;
+            for (const std::string& variable : setUp.environment)
+                added.push_back(name(zrl::Utf16Name(variable)));
+            wchar_t* inheritedBlock = GetEnvironmentStringsW();
+            for (const wchar_t* variable = inheritedBlock; *variable; variable += wcslen(variable) + 1)
+                if (std::find(added.begin(), added.end(), name(variable)) == added.end())
+                    environment.append(variable).push_back(L'\0');
+            FreeEnvironmentStringsW(inheritedBlock);
+            for (const std::string& variable : setUp.environment)
+                environment.append(zrl::Utf16Name(variable)).push_back(L'\0');
+            environment.push_back(L'\0');
+        }
+
+        std::vector<std::string> line{ZRLCONV_CLI};
+        line.insert(line.end(), args.begin(), args.end());
+        std::wstring command = CommandLineOf(line);
+        PROCESS_INFORMATION process{};
+        const bool started = CreateProcessW(zrl::Utf16Name(ZRLCONV_CLI).c_str(), command.data(), nullptr, nullptr,
+                                            TRUE, CREATE_UNICODE_ENVIRONMENT,
+                                            environment.empty() ? nullptr : environment.data(),
+                                            zrl::Utf16Name(folder_).c_str(), &start, &process);
+        for (HANDLE handle : {start.hStdInput, start.hStdOutput, start.hStdError})
+            CloseHandle(handle);
+        EXPECT_TRUE(started) << "cannot start " << ZRLCONV_CLI << ": error " << GetLastError();
+        if (!started)
+            return {};
+        WaitForSingleObject(process.hProcess, INFINITE);
+        DWORD status = 0;
+        GetExitCodeProcess(process.hProcess, &status);
+        CloseHandle(process.hProcess);
+        CloseHandle(process.hThread);
+        return {static_cast<int>(status), 0, setUp.appendOutputTo.empty() ? Contents(OutPath()) : "",
+                Contents(ErrPath())};
+    }
+
+private:
+    std::string OutPath() const { return root_ + "\\stdout"; }
+    std::string ErrPath() const { return root_ + "\\stderr"; }
+};
+
+#else
+
 inline std::optional<OtherUser> NobodyIfRoot()
 {
     if (geteuid() != 0)
@@ -50,16 +190,6 @@ inline std::optional<OtherUser> NobodyIfRoot()
         return std::nullopt;
     return OtherUser{nobody->pw_uid, nobody->pw_gid};
 }
-
-// What the program starts with besides its arguments.
-struct CliSetUp {
-    std::string standardInput = "/dev/null";
-    std::string appendOutputTo = {}; // standard output appended to this file; captured when empty
-    int outputDescriptor = -1;       // standard output on this descriptor (a pipe, say) instead
-    CliLimits limits = {};
-    std::vector<std::string> environment = {}; // NAME=VALUE added for the program
-    std::optional<OtherUser> user = {};        // who runs the program, when not the test's user
-};
 
 class CliFolder : public TemporaryFolder {
 protected:
@@ -89,7 +219,7 @@ protected:
             _exit(127);
         if (setUp.limits.openFiles)
             close_range(3, ~0U, 0);
-        const std::pair<__rlimit_resource_t, std::optional<rlim_t>> limits[] = {
+        const std::pair<__rlimit_resource_t, std::optional<std::uint64_t>> limits[] = {
             {RLIMIT_FSIZE, setUp.limits.fileSize},
             {RLIMIT_AS, setUp.limits.addressSpace},
             {RLIMIT_NOFILE, setUp.limits.openFiles},
@@ -122,5 +252,7 @@ private:
     std::string OutPath() const { return root_ + "/stdout"; }
     std::string ErrPath() const { return root_ + "/stderr"; }
 };
+
+#endif
 
 } // namespace zrltest

@@ -4,11 +4,16 @@
 #include "conversion/version.h"
 #include "records.h"
 
+#ifdef _WIN32
+#include <windows.h>
+#else
 #include <sys/stat.h>
+#endif
 
 #include <thread>
 
 using zrltest::Contents;
+using zrltest::kNoInput;
 using Result = zrltest::CliResult;
 
 namespace {
@@ -26,6 +31,9 @@ protected:
             files.emplace_back(name, Contents(Path(name)));
         return files;
     }
+
+    bool Exists(const std::string& name) const { return std::filesystem::exists(zrltest::PathOf(Path(name))); }
+#ifndef _WIN32 // Windows has no named pipes in its file system
 
     // What a FIFO given as OUTPUT after args carries while the program runs.
     std::string ThroughFifo(std::vector<std::string> args) const
@@ -49,6 +57,7 @@ protected:
         unlink(fifo.c_str());
         return carried;
     }
+#endif
 };
 
 using FileList = std::vector<std::pair<std::string, std::string>>;
@@ -85,6 +94,7 @@ TEST_F(Cli, ConvertsTheExampleRecord)
     EXPECT_EQ(result.out, expected) << "standard input when INPUT is missing, as cat reads it";
 }
 
+#ifndef _WIN32 // Windows has no named pipes in its file system
 TEST_F(Cli, FifoGetsTheLinesOfARecordThatConvertsAndNothingElse)
 {
     EXPECT_EQ(ThroughFifo({kExamples + "/season.zrl2"}), Contents(kExamples + "/season.zrl1"));
@@ -97,6 +107,7 @@ TEST_F(Cli, FifoGetsTheLinesOfARecordThatConvertsAndNothingElse)
     Put("in.zrl2", RecordText("0", events + "<ret><t>0</t></ret>\r\n"));
     EXPECT_EQ(ThroughFifo({"in.zrl2"}).size(), 0u);
 }
+#endif
 
 TEST_F(Cli, FailuresReportWhereTheRecordIsBrokenAndWriteNothing)
 {
@@ -126,7 +137,9 @@ TEST_F(Cli, FailuresReportWhereTheRecordIsBrokenAndWriteNothing)
         const Result kept = Run({"in.zrl2", "kept"});
         EXPECT_EQ(Contents(Path("kept")), "old") << c.err;
         EXPECT_EQ(kept.out, "") << "nothing on standard output either";
+#ifndef _WIN32
         EXPECT_EQ(ThroughFifo({"in.zrl2"}), "") << "nothing reaches a FIFO either: " << c.err;
+#endif
     }
 }
 
@@ -142,11 +155,13 @@ TEST_F(Cli, CommandLine)
     EXPECT_EQ(result.status, 0);
     EXPECT_EQ(result.out, "zrlconv-cli " + std::string(zrl::kVersion) + "\n");
 
+#ifndef _WIN32 // Windows has no device that is always full
     for (const char* option : {"--help", "--version"}) {
         result = Run({option}, {.appendOutputTo = "/dev/full"});
         EXPECT_EQ(result.status, 2) << option;
         EXPECT_EQ(result.err, "zrlconv-cli: Cannot write standard output: No space left on device\n") << option;
     }
+#endif
 
     // getopt_long's own messages for the options it cannot read.
     struct Case {
@@ -181,7 +196,7 @@ TEST_F(Cli, CommandLine)
 TEST_F(Cli, LongOptionsByTheirUnambiguousPrefixes)
 {
     Put("a.zrl2", Contents(kExamples + "/season.zrl2"));
-    mkdir(Path("o").c_str(), 0755);
+    zrltest::MakeFolder(Path("o"));
     const std::string converted = Contents(kExamples + "/season.zrl1");
     const std::string pairs = Contents(kExamples + "/season.pairs");
     const std::string usage = Run({"--help"}).out;
@@ -203,9 +218,9 @@ TEST_F(Cli, LongOptionsByTheirUnambiguousPrefixes)
         EXPECT_EQ(result.out, c.out) << c.args[0];
         FileList written;
         for (const char* name : {"o/a.pairs", "o/a.zrl1", "p"}) {
-            if (access(Path(name).c_str(), F_OK) == 0)
+            if (Exists(name))
                 written.emplace_back(name, Contents(Path(name)));
-            unlink(Path(name).c_str());
+            zrltest::RemoveAll(Path(name));
         }
         EXPECT_EQ(written, c.after) << c.args[0];
     }
@@ -231,14 +246,18 @@ TEST_F(Cli, FileNamesInMessagesAreQuotedAsCoreutilsQuotesThem)
         {"an escape sequence", {}, {"nope\x1B[31mRED.zrl2"}, "Cannot open file 'nope'$'\\033''[31mRED.zrl2'" + missing},
         {"a line break", {}, {"nope\nx"}, "Cannot open file 'nope'$'\\n''x'" + missing},
         {"an empty name", {}, {""}, "Cannot open file ''" + missing},
+#ifndef _WIN32 // a Windows command line is UTF-16: it carries no bytes that are no UTF-8
         {"windows-1250 letters", {}, {"P\xF8\xEDli\x9A.zrl2"},
          "Cannot open file 'P'$'\\370\\355''li'$'\\232''.zrl2'" + missing},
+#endif
         {"a single quote", {}, {"it's.zrl2"}, "Cannot open file \"it's.zrl2\"" + missing},
         {"a single quote and a dollar", {}, {"it's$5"}, "Cannot open file 'it'\\''s$5'" + missing},
         // coreutils 9.1 puts a stray '' in front of this one, and its quoting
         // breaks when the name also starts with such a byte.
+#ifndef _WIN32
         {"a single quote, then a byte that is no UTF-8", {}, {"it's\x9A"},
          "Cannot open file 'it'\\''s'$'\\232'" + missing},
+#endif
         {"a colon, which messages put after a name", {}, {"a:1"}, "Cannot open file 'a:1'" + missing},
         {"a hash at the start", {}, {"#1"}, "Cannot open file '#1'" + missing},
         {"a hash further on", {}, {"n#1"}, "Cannot open file n#1" + missing},
@@ -252,7 +271,8 @@ TEST_F(Cli, FileNamesInMessagesAreQuotedAsCoreutilsQuotesThem)
         {"OUTPUT and PAIRS one file", {}, {"--pairs", "o\tp", "a.zrl2", "o\tp"},
          "OUTPUT and PAIRS are the same file: 'o'$'\\t''p'"},
         {"a missing temporary folder", {}, {"a.zrl2"},
-         "Cannot create file '" + Path("t d") + "' (temporary file)" + missing, "TMPDIR=" + Path("t d")},
+         "Cannot create file '" + Path("t d") + "' (temporary file)" + missing,
+         std::string(zrltest::kTemporaryFolderVariable) + "=" + Path("t d")},
         {"a missing batch folder", {}, {"--output-dir", "o d", "a.zrl2"}, "Cannot use folder 'o d'" + missing},
         {"two records with one result", {{"x y/a.xml", record}}, {"--output-dir", ".", "a.zrl2", "x y/a.xml"},
          "a.zrl2 and 'x y/a.xml' would both be written to ./a.zrl1"},
@@ -262,7 +282,7 @@ TEST_F(Cli, FileNamesInMessagesAreQuotedAsCoreutilsQuotesThem)
     for (const Case& c : cases) {
         zrltest::EmptyFolder(folder_);
         Put("a.zrl2", record);
-        mkdir(Path("x y").c_str(), 0755);
+        zrltest::MakeFolder(Path("x y"));
         for (const auto& [name, contents] : c.before)
             Put(name, contents);
         std::vector<std::string> environment;
@@ -293,7 +313,7 @@ TEST_F(Cli, ResultsNeverGoOverWhatTheyWouldLose)
         int status;
         std::string err;
         FileList after; // every file in the folder afterwards
-        std::string standardInput = "/dev/null";
+        std::string standardInput = kNoInput;
         std::string appendOutputTo = {}; // a file in the folder
         std::string out = {};
     } cases[] = {
@@ -317,12 +337,14 @@ TEST_F(Cli, ResultsNeverGoOverWhatTheyWouldLose)
          {{"a.zrl2", record}, {"n.xml", kOtherXml}}},
         {"the INPUT as OUTPUT", {}, {}, {"a.zrl2", "a.zrl2"}, 2,
          "zrlconv-cli: not writing over a.zrl2: it is the INPUT\n", {{"a.zrl2", record}}},
+#ifndef _WIN32 // symbolic links need a privilege on Windows
         {"a link to the INPUT as PAIRS", {}, {{"l", "a.zrl2"}}, {"--pairs", "l", "a.zrl2", "out"}, 2,
          "zrlconv-cli: not writing over l: it is the INPUT\n", {{"a.zrl2", record}, {"l", record}}},
+#endif
         {"the file behind standard input as OUTPUT", {}, {}, {"-", "a.zrl2"}, 2,
          "zrlconv-cli: not writing over a.zrl2: it is the INPUT\n", {{"a.zrl2", record}}, "a.zrl2"},
         {"standard output appended to the INPUT", {}, {}, {"a.zrl2"}, 2,
-         "zrlconv-cli: not writing to standard output: it is the INPUT\n", {{"a.zrl2", record}}, "/dev/null",
+         "zrlconv-cli: not writing to standard output: it is the INPUT\n", {{"a.zrl2", record}}, kNoInput,
          "a.zrl2"},
         {"OUTPUT and PAIRS one new file", {}, {}, {"--pairs", "d.out", "a.zrl2", "d.out"}, 2,
          "zrlconv-cli: OUTPUT and PAIRS are the same file: d.out\n", {{"a.zrl2", record}}},
@@ -330,20 +352,24 @@ TEST_F(Cli, ResultsNeverGoOverWhatTheyWouldLose)
          "zrlconv-cli: OUTPUT and PAIRS are the same file: d.out\n", {{"a.zrl2", record}, {"d.out", "old"}}},
         {"OUTPUT and PAIRS one new file by two paths", {}, {}, {"--pairs=./d.out", "a.zrl2", "d.out"}, 2,
          "zrlconv-cli: OUTPUT and PAIRS are the same file: ./d.out\n", {{"a.zrl2", record}}},
+#ifndef _WIN32
         {"PAIRS a dangling link to OUTPUT", {}, {{"p", "d.out"}}, {"--pairs", "p", "a.zrl2", "d.out"}, 2,
          "zrlconv-cli: OUTPUT and PAIRS are the same file: p\n", {{"a.zrl2", record}, {"p", ""}}},
+#endif
         {"OUTPUT the file behind standard output, PAIRS -", {{"o", "old"}}, {}, {"--pairs", "-", "a.zrl2", "o"}, 2,
-         "zrlconv-cli: OUTPUT and PAIRS are the same file: -\n", {{"a.zrl2", record}, {"o", "old"}}, "/dev/null",
+         "zrlconv-cli: OUTPUT and PAIRS are the same file: -\n", {{"a.zrl2", record}, {"o", "old"}}, kNoInput,
          "o"},
+#ifndef _WIN32 // names of open descriptors are POSIX systems' own
         {"/dev/stdout appended to a file", {{"f", "A\n"}}, {}, {"a.zrl2", "/dev/stdout"}, 0, "",
-         {{"a.zrl2", record}, {"f", "A\n" + converted}}, "/dev/null", "f"},
-        {"/dev/fd/1", {}, {}, {"a.zrl2", "/dev/fd/1"}, 0, "", {{"a.zrl2", record}}, "/dev/null", "", converted},
+         {{"a.zrl2", record}, {"f", "A\n" + converted}}, kNoInput, "f"},
+        {"/dev/fd/1", {}, {}, {"a.zrl2", "/dev/fd/1"}, 0, "", {{"a.zrl2", record}}, kNoInput, "", converted},
         {"/proc/thread-self/fd/1 appended to a file", {{"f", "A\n"}}, {}, {"a.zrl2", "/proc/thread-self/fd/1"}, 0,
-         "", {{"a.zrl2", record}, {"f", "A\n" + converted}}, "/dev/null", "f"},
+         "", {{"a.zrl2", record}, {"f", "A\n" + converted}}, kNoInput, "f"},
         {"/proc/self/fd/1 and PAIRS /dev/stdout", {}, {}, {"--pairs", "/dev/stdout", "a.zrl2", "/proc/self/fd/1"}, 0,
-         "", {{"a.zrl2", record}}, "/dev/null", "", converted + pairs},
+         "", {{"a.zrl2", record}}, kNoInput, "", converted + pairs},
         {"/dev/stdin as INPUT", {}, {}, {"/dev/stdin", "out"}, 0, "", {{"a.zrl2", record}, {"out", converted}},
          "a.zrl2"},
+#endif
     };
     for (const Case& c : cases) {
         zrltest::EmptyFolder(folder_);
@@ -351,8 +377,8 @@ TEST_F(Cli, ResultsNeverGoOverWhatTheyWouldLose)
         for (const auto& [name, contents] : c.before)
             Put(name, contents);
         for (const auto& [name, target] : c.links)
-            ASSERT_EQ(symlink(target.c_str(), Path(name).c_str()), 0);
-        const std::string standardInput = c.standardInput == "/dev/null" ? c.standardInput : Path(c.standardInput);
+            std::filesystem::create_symlink(target, zrltest::PathOf(Path(name)));
+        const std::string standardInput = c.standardInput == kNoInput ? c.standardInput : Path(c.standardInput);
         const std::string appendOutputTo = c.appendOutputTo.empty() ? "" : Path(c.appendOutputTo);
         const Result result = Run(c.args, {.standardInput = standardInput, .appendOutputTo = appendOutputTo});
         EXPECT_EQ(result.status, c.status) << c.what;
@@ -362,6 +388,7 @@ TEST_F(Cli, ResultsNeverGoOverWhatTheyWouldLose)
     }
 }
 
+#ifndef _WIN32 // a writer that never stops, through a named pipe
 // The record streams through: a stream that is no record ends the program
 // at its first line, as `yes | zrlconv-cli -` does.
 TEST_F(Cli, StreamThatIsNoRecordEndsAtItsFirstLine)
@@ -383,23 +410,28 @@ TEST_F(Cli, StreamThatIsNoRecordEndsAtItsFirstLine)
     EXPECT_EQ(result.out, "");
 }
 
+#endif
+
 // Standard output gets the lines only once the record has converted: until
 // then they wait in an unnamed file of the temporary folder.
 TEST_F(Cli, StandardOutputWaitsInTheTemporaryFolder)
 {
-    mkdir(Path("tmp").c_str(), 0755);
-    Result result = Run({kExamples + "/season.zrl2"}, {.environment = {"TMPDIR=" + Path("tmp")}});
+    zrltest::MakeFolder(Path("tmp"));
+    const std::string folderVariable = std::string(zrltest::kTemporaryFolderVariable) + "=";
+    Result result = Run({kExamples + "/season.zrl2"}, {.environment = {folderVariable + Path("tmp")}});
     EXPECT_EQ(result.status, 0);
     EXPECT_EQ(result.out, Contents(kExamples + "/season.zrl1"));
     EXPECT_EQ(zrltest::NamesIn(Path("tmp")), std::vector<std::string>{});
 
-    result = Run({kExamples + "/season.zrl2"}, {.environment = {"TMPDIR=" + Path("missing")}});
+    result = Run({kExamples + "/season.zrl2"}, {.environment = {folderVariable + Path("missing")}});
     EXPECT_EQ(result.status, 2);
-    EXPECT_EQ(result.err,
-              "zrlconv-cli: Cannot create file " + Path("missing") + " (temporary file): No such file or directory\n");
+    // Windows's backslashes are quoted.
+    const std::string missing = zrltest::kSeparator == '/' ? Path("missing") : "'" + Path("missing") + "'";
+    EXPECT_EQ(result.err, "zrlconv-cli: Cannot create file " + missing + " (temporary file): No such file or directory\n");
     EXPECT_EQ(result.out, "");
 }
 
+#ifndef _WIN32 // Windows has no device that is always full, nor pipes named as descriptors
 TEST_F(Cli, StandardOutputThatFillsUpIsNamedSo)
 {
     if (access("/dev/full", W_OK) != 0)
@@ -426,15 +458,17 @@ TEST_F(Cli, DescriptorNamesWriteIntoAPipe)
     EXPECT_EQ(out, Contents(kExamples + "/season.zrl1"));
 }
 
+#endif
+
 // Many records in one call, each converted and saved on its own.
 TEST_F(Cli, BatchConvertsEveryRecordAndReportsFailuresInOrder)
 {
     const std::string record = Contents(kExamples + "/season.zrl2");
     const std::string converted = Contents(kExamples + "/season.zrl1");
     const std::string pairs = Contents(kExamples + "/season.pairs");
-    mkdir(Path("in").c_str(), 0755);
-    mkdir(Path("out").c_str(), 0755);
-    mkdir(Path("pairs").c_str(), 0755);
+    zrltest::MakeFolder(Path("in"));
+    zrltest::MakeFolder(Path("out"));
+    zrltest::MakeFolder(Path("pairs"));
     // Enough records that the threads finish out of order; the failures are
     // spread among them.
     std::vector<std::string> args{"--output-dir", "out", "--pairs-dir=pairs"};
@@ -509,8 +543,8 @@ TEST_F(Cli, BatchThatWouldLoseAFileIsRefusedBeforeAnythingRuns)
         {{"--output-dir", "out", "--pairs-dir", "a.zrl2", "b.zrl2"},
          "zrlconv-cli: Cannot use folder a.zrl2: Not a directory\n"},
     };
-    mkdir(Path("out").c_str(), 0755);
-    mkdir(Path("sub").c_str(), 0755);
+    zrltest::MakeFolder(Path("out"));
+    zrltest::MakeFolder(Path("sub"));
     Put("a.zrl2", record);
     Put("b.zrl2", record);
     Put("sub/a.xml", record);
@@ -533,3 +567,51 @@ TEST_F(Cli, BatchThatWouldLoseAFileIsRefusedBeforeAnythingRuns)
     EXPECT_EQ(Contents(Path("out/a.zrl1")), Contents(kExamples + "/season.zrl1"));
     EXPECT_EQ(Contents(Path("out/b.zrl1")), record);
 }
+
+#ifdef _WIN32
+// What Windows has of its own: names in UTF-16, files held open by other
+// programs, read-only files, and NUL for nothing.
+TEST_F(Cli, WindowsNamesAndFiles)
+{
+    const std::string record = Contents(kExamples + "/season.zrl2");
+    const std::string converted = Contents(kExamples + "/season.zrl1");
+    struct Case {
+        const char* what;
+        std::vector<std::string> args;
+        int status;
+        std::string err;
+        FileList after; // every file in the folder afterwards, beside in.zrl2
+        DWORD outShare = 0; // out held open by another program that shares it so
+        bool outReadOnly = false;
+    } cases[] = {
+        {"Czech letters, given in UTF-16", {"in.zrl2", "P\u0159\u00EDli\u0161 \u017Elu\u0165ou\u010Dk\u00FD k\u016F\u0148.zrl1"}, 0,
+         "", {{"P\u0159\u00EDli\u0161 \u017Elu\u0165ou\u010Dk\u00FD k\u016F\u0148.zrl1", converted}}},
+        {"NUL as OUTPUT", {"in.zrl2", "NUL"}, 0, "", {}},
+        {"OUTPUT open in a program that lets others read it only", {"in.zrl2", "out"}, 2,
+         "zrlconv-cli: Cannot create file out: Device or resource busy\n", {{"out", "old"}}, FILE_SHARE_READ},
+        {"a read-only OUTPUT", {"in.zrl2", "out"}, 2, "zrlconv-cli: Cannot create file out: Permission denied\n",
+         {{"out", "old"}}, 0, true},
+    };
+    for (const Case& c : cases) {
+        zrltest::EmptyFolder(folder_);
+        Put("in.zrl2", record);
+        Put("out", "old");
+        if (c.outReadOnly)
+            SetFileAttributesW(zrl::Utf16Name(Path("out")).c_str(), FILE_ATTRIBUTE_READONLY);
+        const HANDLE held = c.outShare ? CreateFileW(zrl::Utf16Name(Path("out")).c_str(), GENERIC_READ, c.outShare,
+                                                     nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr)
+                                       : INVALID_HANDLE_VALUE;
+        const Result result = Run(c.args);
+        if (held != INVALID_HANDLE_VALUE)
+            CloseHandle(held);
+        SetFileAttributesW(zrl::Utf16Name(Path("out")).c_str(), FILE_ATTRIBUTE_NORMAL);
+        EXPECT_EQ(result.status, c.status) << c.what;
+        EXPECT_EQ(result.err, c.err) << c.what;
+        FileList after = FolderContents();
+        std::erase(after, std::pair<std::string, std::string>{"in.zrl2", record});
+        if (c.args[1] != "out")
+            std::erase(after, std::pair<std::string, std::string>{"out", "old"});
+        EXPECT_EQ(after, c.after) << c.what;
+    }
+}
+#endif

@@ -9,8 +9,17 @@
 #include "conversion/record_conversion.h"
 #include "line_lists.h"
 
+#ifdef _WIN32
+#include <fcntl.h>
+#include <io.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <random>
+#else
 #include <sys/mman.h>
 #include <unistd.h>
+#endif
 
 #include <optional>
 #include <stdexcept>
@@ -80,15 +89,17 @@ inline RunResult ListRun(zrl::LineList& input)
     return Finish(conversion, output, pairs);
 }
 
-// A descriptor open on an unnamed file that holds bytes, standing at its start.
+// A descriptor open on an unnamed file that holds bytes, standing at its
+// start: a file in memory on Linux, a temporary file that goes when it is
+// closed on Windows.
 class BytesDescriptor {
 public:
-    explicit BytesDescriptor(std::string_view bytes) : fd_(memfd_create("record", MFD_CLOEXEC))
+    explicit BytesDescriptor(std::string_view bytes) : fd_(Unnamed())
     {
         if (fd_ < 0)
             throw std::runtime_error("no memory file");
         for (std::size_t written = 0; written < bytes.size();) {
-            const ssize_t done = write(fd_, bytes.data() + written, bytes.size() - written);
+            const auto done = write(fd_, bytes.data() + written, static_cast<unsigned>(bytes.size() - written));
             if (done <= 0)
                 throw std::runtime_error("cannot write the memory file");
             written += static_cast<std::size_t>(done);
@@ -102,6 +113,17 @@ public:
     int fd() const { return fd_; }
 
 private:
+    static int Unnamed()
+    {
+#ifdef _WIN32
+        const std::filesystem::path path =
+            std::filesystem::temp_directory_path() / ("zrlconv-record-" + std::to_string(std::random_device()()));
+        return _wopen(path.c_str(), _O_CREAT | _O_EXCL | _O_RDWR | _O_BINARY | _O_TEMPORARY, _S_IREAD | _S_IWRITE);
+#else
+        return memfd_create("record", MFD_CLOEXEC);
+#endif
+    }
+
     int fd_;
 };
 

@@ -47,8 +47,10 @@ TEST_F(FileContents, TellsRecordsAndXmlFromOtherFiles)
 // folder read.
 TEST_F(FileContents, OnlyRegularFilesAreRead)
 {
+#ifndef _WIN32 // Windows has no named pipes in its file system
     ASSERT_EQ(mkfifo(Path("pipe").c_str(), 0600), 0);
-    ASSERT_EQ(mkdir(Path("folder").c_str(), 0755), 0);
+#endif
+    ASSERT_TRUE(zrltest::MakeFolder(Path("folder")));
     for (const std::string name : {"pipe", "folder", "missing"})
         EXPECT_EQ(ContentsOf(Path(name)), Contents::Other) << name;
 }

@@ -10,11 +10,15 @@
 #include "test_support.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
+#ifdef _WIN32
+#include <io.h>
+#else
 #include <signal.h>
 #include <sys/resource.h>
-#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 #include <algorithm>
 #include <set>
@@ -30,6 +34,19 @@ using zrltest::LinesOf;
 using Files = zrltest::TemporaryFolder;
 using zrltest::Contents;
 
+namespace {
+
+// Files opened by the C library hold bytes as they are, on Windows too.
+#ifdef _WIN32
+constexpr int kBinary = O_BINARY;
+const std::string kNullDevice = "NUL";
+#else
+constexpr int kBinary = 0;
+const std::string kNullDevice = "/dev/null";
+#endif
+
+} // namespace
+
 TEST_F(Files, ReadSplitsAndWriteEndsEveryLineWithCrLf)
 {
     Put("in", "a\r\nb\n\nc\r");
@@ -39,8 +56,8 @@ TEST_F(Files, ReadSplitsAndWriteEndsEveryLineWithCrLf)
     list.WriteToFile(Path("out"));
     EXPECT_EQ(Contents(Path("out")), "a\r\nb\r\n\r\nc\r\n");
 
-    Put("nul", std::string_view("a\0b", 3));
-    list.ReadFromFile(Path("nul"));
+    Put("with-nul", std::string_view("a\0b", 3)); // "nul" alone names a device on Windows
+    list.ReadFromFile(Path("with-nul"));
     EXPECT_EQ(LinesOf(list), (std::vector<std::string>{"a"}));
 
     Put("empty", "");
@@ -53,7 +70,7 @@ TEST_F(Files, ReadSplitsAndWriteEndsEveryLineWithCrLf)
 TEST_F(Files, ReadingADescriptorGoesOnFromWhereItStands)
 {
     Put("in", "skipped\nfirst\nsecond\n");
-    const int fd = open(Path("in").c_str(), O_RDONLY);
+    const int fd = open(Path("in").c_str(), O_RDONLY | kBinary);
     char skipped[8];
     ASSERT_EQ(read(fd, skipped, sizeof skipped), 8);
     LineReader reader(fd, "in");
@@ -64,6 +81,7 @@ TEST_F(Files, ReadingADescriptorGoesOnFromWhereItStands)
     EXPECT_EQ(lines, (std::vector<std::string>{"first", "second"}));
 }
 
+#ifndef _WIN32 // named pipes are POSIX systems' own
 TEST_F(Files, ReadingAPipeTakesEverythingItCarries)
 {
     // More than the first block read from a pipe, so that the block grows.
@@ -97,6 +115,7 @@ TEST_F(Files, ReadingAPipeTakesEverythingItCarries)
     list.Append("appended");
     EXPECT_EQ(LinesOf(list), (std::vector<std::string>{"last without a break", "appended"}));
 }
+#endif
 
 namespace {
 
@@ -187,7 +206,7 @@ TEST_F(Files, ResultFilesSendLinesOnAsTheyCome)
     }
     EXPECT_EQ(Contents(Path("out")), written);
 
-    const int fd = open(Path("descriptor").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    const int fd = open(Path("descriptor").c_str(), O_WRONLY | O_CREAT | O_TRUNC | kBinary, 0644);
     ASSERT_GE(fd, 0);
     {
         ResultFile file(fd, "descriptor");
@@ -231,7 +250,7 @@ TEST_F(Files, ReadingWhatCannotBeOpenedRaisesFileOpenErrorAndKeepsTheList)
 
 TEST_F(Files, TargetsThatCannotBeCreatedRaiseFileCreateError)
 {
-    mkdir(Path("folder").c_str(), 0755);
+    zrltest::MakeFolder(Path("folder"));
     LineList list;
     Fill(list, {"x"});
     // A name longer than a file name may be is refused before the temporary
@@ -242,6 +261,7 @@ TEST_F(Files, TargetsThatCannotBeCreatedRaiseFileCreateError)
     EXPECT_EQ(Names(), (std::vector<std::string>{"folder"}));
 }
 
+#ifndef _WIN32 // permission bits are POSIX systems' own
 TEST_F(Files, SavingReplacesTheTargetKeepingItsPermissionBits)
 {
     Put("out", "old contents");
@@ -255,6 +275,7 @@ TEST_F(Files, SavingReplacesTheTargetKeepingItsPermissionBits)
     EXPECT_EQ(status.st_mode & 07777, 0640u);
     EXPECT_EQ(Names(), (std::vector<std::string>{"out"}));
 }
+#endif
 
 TEST_F(Files, SavingUnderTheLongestNameLeavesNothingElse)
 {
@@ -267,6 +288,7 @@ TEST_F(Files, SavingUnderTheLongestNameLeavesNothingElse)
     EXPECT_EQ(Names(), (std::vector<std::string>{name}));
 }
 
+#ifndef _WIN32 // users and sticky folders are POSIX systems' own
 TEST_F(Files, AnothersFileInAStickyFolderIsRefusedBeforeAnythingIsWritten)
 {
     if (geteuid() != 0)
@@ -297,10 +319,12 @@ TEST_F(Files, AnothersFileInAStickyFolderIsRefusedBeforeAnythingIsWritten)
     EXPECT_EQ(Contents(Path("shared/w")), "old");
     EXPECT_EQ(zrltest::NamesIn(Path("shared")), (std::vector<std::string>{"w"}));
 }
+#endif
 
+#ifndef _WIN32 // symbolic links need a privilege on Windows, and a save replaces them there
 TEST_F(Files, SavingFollowsSymbolicLinks)
 {
-    mkdir(Path("real").c_str(), 0755);
+    zrltest::MakeFolder(Path("real"));
     Put("real/target", "old");
     ASSERT_EQ(symlink("real/target", Path("link").c_str()), 0);
     ASSERT_EQ(symlink("nowhere", Path("dangling").c_str()), 0);
@@ -314,16 +338,18 @@ TEST_F(Files, SavingFollowsSymbolicLinks)
     EXPECT_EQ(Contents(Path("real/target")), "new\r\n");
     EXPECT_EQ(Contents(Path("nowhere")), "new\r\n");
 }
+#endif
 
 TEST_F(Files, DevicesAreWrittenDirectly)
 {
     LineList list;
     Fill(list, {"x"});
-    list.WriteToFile("/dev/null");
+    list.WriteToFile(kNullDevice);
     if (access("/dev/full", W_OK) == 0)
         ExpectError<EFWriteError>([&] { list.WriteToFile("/dev/full"); }, "Cannot write file /dev/full");
 }
 
+#ifndef _WIN32 // Windows has no limit on the size of a file to set
 TEST_F(Files, FailedWriteRaisesFileWriteErrorAndKeepsTheOldFile)
 {
     Put("out", "old contents");
@@ -344,6 +370,7 @@ TEST_F(Files, FailedWriteRaisesFileWriteErrorAndKeepsTheOldFile)
     EXPECT_EQ(Contents(Path("out")), "old contents");
     EXPECT_EQ(Names(), (std::vector<std::string>{"out"}));
 }
+#endif
 
 TEST_F(Files, UncommittedSaveLeavesNothingBehind)
 {
@@ -374,7 +401,7 @@ TEST_F(Files, SavesPutInPlaceTogetherAllOrNone)
             ASSERT_EQ(write(a.Descriptor(), "new a", 5), 5);
             ASSERT_EQ(write(b.Descriptor(), "new b", 5), 5);
             unlink(Path("b").c_str());
-            mkdir(Path("b").c_str(), 0755);
+            zrltest::MakeFolder(Path("b"));
             Put("b/x", "");
             FileSave* const both[] = {&a, &b};
             ExpectError<EFWriteError>([&] { CommitTogether(both); }, "Cannot write file " + Path("b"));

@@ -5,9 +5,11 @@
 #include "temporary_folder.h"
 #include "test_support.h"
 
+#ifndef _WIN32
 #include <fcntl.h>
 #include <signal.h>
 #include <unistd.h>
+#endif
 
 #include <cerrno>
 #include <thread>
@@ -57,6 +59,7 @@ TEST(LineReader, SplitsAndCutsLeadingSpacesWhereverTheBufferEnds)
     }
 }
 
+#ifndef _WIN32 // pipes whose writers never stop, ended by SIGPIPE
 // Only what the conversion needs is read: a pipe whose writer never closes
 // it, or never stops writing, does not hold the reader.
 TEST(LineReader, ReadsNoFurtherThanNeeded)
@@ -91,13 +94,17 @@ TEST(LineReader, ReadsNoFurtherThanNeeded)
     yes.join();
 }
 
+#endif
+
 using ReaderFiles = zrltest::TemporaryFolder;
 
 TEST_F(ReaderFiles, WhatCannotBeReadRaisesFileOpenError)
 {
     ExpectError<EFOpenError>([&] { LineReader reader(Path("missing")); }, "Cannot open file " + Path("missing"));
     ExpectError<EFOpenError>([&] { LineReader reader(Path("")); }, "Cannot open file " + Path(""));
+#ifndef _WIN32 // a folder opened to read, which Windows does not open so
     const int fd = open(Path("").c_str(), O_RDONLY | O_DIRECTORY);
     ExpectError<EFOpenError>([&] { LineReader reader(fd, "dir"); }, "Cannot open file dir");
     close(fd);
+#endif
 }

@@ -1,17 +1,14 @@
 #pragma once
-// A folder of the test's own under /tmp, with the files a test writes and
-// checks; removed after the test.
+// A folder of the test's own in the temporary folder, with the files a test
+// writes and checks; removed after the test. Names are UTF-8 on every system.
 
 #include <gtest/gtest.h>
-
-#include <dirent.h>
-#include <stdlib.h>
-#include <sys/stat.h>
 
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <sstream>
 #include <string>
 #include <string_view>
@@ -19,10 +16,22 @@
 
 namespace zrltest {
 
+// A path from a UTF-8 name, and back.
+inline std::filesystem::path PathOf(const std::string& name)
+{
+    return std::u8string(name.begin(), name.end());
+}
+
+inline std::string NameOf(const std::filesystem::path& path)
+{
+    const std::u8string name = path.u8string();
+    return {name.begin(), name.end()};
+}
+
 inline std::string Contents(const std::string& path)
 {
     std::ostringstream bytes;
-    bytes << std::ifstream(path, std::ios::binary).rdbuf();
+    bytes << std::ifstream(PathOf(path), std::ios::binary).rdbuf();
     return bytes.str();
 }
 
@@ -30,12 +39,9 @@ inline std::string Contents(const std::string& path)
 inline std::vector<std::string> NamesIn(const std::string& folder)
 {
     std::vector<std::string> names;
-    DIR* dir = opendir(folder.c_str());
-    while (dirent* entry = dir ? readdir(dir) : nullptr)
-        if (std::string_view(entry->d_name) != "." && std::string_view(entry->d_name) != "..")
-            names.emplace_back(entry->d_name);
-    if (dir)
-        closedir(dir);
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(PathOf(folder), error))
+        names.push_back(NameOf(entry.path().filename()));
     std::sort(names.begin(), names.end());
     return names;
 }
@@ -44,8 +50,22 @@ inline std::vector<std::string> NamesIn(const std::string& folder)
 inline void RemoveAll(const std::string& path)
 {
     std::error_code ignored;
-    std::filesystem::remove_all(path, ignored);
+    std::filesystem::remove_all(PathOf(path), ignored);
 }
+
+// Makes the folder path; false when it cannot.
+inline bool MakeFolder(const std::string& path)
+{
+    std::error_code error;
+    return std::filesystem::create_directory(PathOf(path), error);
+}
+
+// How the tests join a folder and a name: as the system writes paths.
+#ifdef _WIN32
+inline constexpr char kSeparator = '\\';
+#else
+inline constexpr char kSeparator = '/';
+#endif
 
 // Removes what folder holds, hidden files included, and keeps the folder.
 inline void EmptyFolder(const std::string& folder)
@@ -60,20 +80,25 @@ protected:
     // keeps beside it, such as captured output.
     void SetUp() override
     {
-        char pattern[] = "/tmp/zrlconv-test-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        root_ = pattern;
-        folder_ = root_ + "/work";
-        ASSERT_EQ(mkdir(folder_.c_str(), 0755), 0);
+        std::string temporary = NameOf(std::filesystem::temp_directory_path());
+        while (temporary.size() > 1 && (temporary.back() == '/' || temporary.back() == kSeparator))
+            temporary.pop_back();
+        const unsigned first = std::random_device()();
+        for (unsigned attempt = first; root_.empty() && attempt - first < 100; ++attempt)
+            if (MakeFolder(temporary + kSeparator + "zrlconv-test-" + std::to_string(attempt)))
+                root_ = temporary + kSeparator + "zrlconv-test-" + std::to_string(attempt);
+        ASSERT_FALSE(root_.empty()) << "no folder of the test's own in " << temporary;
+        folder_ = root_ + kSeparator + "work";
+        ASSERT_TRUE(MakeFolder(folder_));
     }
     void TearDown() override { RemoveAll(root_); }
 
-    std::string Path(const std::string& name) const { return folder_ + "/" + name; }
+    std::string Path(const std::string& name) const { return folder_ + kSeparator + name; }
 
     // Writes bytes to the file name in the folder and returns its path.
     std::string Put(const std::string& name, std::string_view bytes) const
     {
-        std::ofstream(Path(name), std::ios::binary) << bytes;
+        std::ofstream(PathOf(Path(name)), std::ios::binary) << bytes;
         return Path(name);
     }
 

@@ -1,9 +1,9 @@
 #include "conversion/errors.h"
 
 #include "conversion/windows1250.h"
+#include "system.h"
 
 #include <new>
-#include <system_error>
 
 namespace zrl {
 
@@ -39,12 +39,17 @@ EFWriteError::EFWriteError(const std::string& fileName, int systemError)
 {
 }
 
+std::string SystemReason(int systemError)
+{
+    return detail::ReasonFor(systemError);
+}
+
 std::string DescribeFailure(const std::exception& failure, const FailureWording& wording)
 {
     if (const auto* file = dynamic_cast<const FileError*>(&failure)) {
         const std::string message = file->Action() + " " + (wording.fileName ? wording.fileName(*file) : file->FileName());
         if (wording.systemReason && file->SystemError() != 0)
-            return message + ": " + std::system_category().message(file->SystemError());
+            return message + ": " + SystemReason(file->SystemError());
         return ReportText(message);
     }
     // Short enough to need no memory of its own.

@@ -1,10 +1,7 @@
 #include "conversion/file_contents.h"
 
 #include "conversion/record_conversion.h"
-
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
+#include "system.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -15,18 +12,18 @@ namespace zrl {
 Contents ContentsOf(const std::string& path)
 {
     // Opened without waiting for a FIFO's writer; only a regular file is read.
-    const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    const int fd = detail::OpenToRead(path, false);
     if (fd < 0)
         return Contents::Other;
-    struct stat status {};
+    detail::FileStatus status;
     char buffer[4096];
-    ssize_t got = 0;
-    if (fstat(fd, &status) == 0 && S_ISREG(status.st_mode)) {
+    std::int64_t got = 0;
+    if (detail::StatusOf(fd, status) && status.kind == detail::FileStatus::Kind::Regular) {
         do
-            got = read(fd, buffer, sizeof buffer);
+            got = detail::ReadSome(fd, buffer, sizeof buffer);
         while (got < 0 && errno == EINTR);
     }
-    close(fd);
+    detail::CloseFile(fd);
     const std::string_view start(buffer, got > 0 ? static_cast<std::size_t>(got) : 0);
 
     // The first line, where reading a record would end it: at CR, LF or NUL.

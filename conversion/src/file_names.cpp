@@ -1,9 +1,6 @@
 #include "conversion/file_names.h"
 
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <climits>
+#include "system.h"
 
 namespace zrl {
 
@@ -14,16 +11,23 @@ constexpr int kMostLinks = 40;
 
 std::string FolderOf(const std::string& path)
 {
-    const std::size_t slash = path.rfind('/');
+    const std::size_t slash = path.find_last_of(detail::kPathSeparators);
     if (slash == std::string::npos)
         return ".";
-    return slash == 0 ? "/" : path.substr(0, slash);
+    // The root keeps its separator: "/", and C:\ on Windows.
+    const bool root = slash == 0 || (slash == 2 && path[1] == ':');
+    return path.substr(0, root ? slash + 1 : slash);
 }
 
 std::string NameOf(const std::string& path)
 {
-    const std::size_t slash = path.rfind('/');
+    const std::size_t slash = path.find_last_of(detail::kPathSeparators);
     return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+bool IsPathSeparator(char c)
+{
+    return detail::kPathSeparators.find(c) != std::string_view::npos;
 }
 
 std::vector<std::string> LinksFrom(const std::string& path)
@@ -31,14 +35,12 @@ std::vector<std::string> LinksFrom(const std::string& path)
     std::vector<std::string> hops{path};
     for (int links = 0; links <= kMostLinks; ++links) {
         const std::string& hop = hops.back();
-        struct stat status {};
-        if (lstat(hop.c_str(), &status) != 0 || !S_ISLNK(status.st_mode))
-            return hops;
-        char link[PATH_MAX];
-        const ssize_t length = readlink(hop.c_str(), link, sizeof link);
-        if (length <= 0 || static_cast<std::size_t>(length) == sizeof link)
+        const std::optional<std::string> link = detail::SymbolicLinkAt(hop);
+        if (!link)
             return {};
-        const std::string linked(link, static_cast<std::size_t>(length));
+        if (link->empty())
+            return hops;
+        const std::string& linked = *link;
         hops.push_back(linked.front() == '/' ? linked : FolderOf(hop) + "/" + linked);
     }
     return {};

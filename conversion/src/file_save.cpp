@@ -2,10 +2,7 @@
 
 #include "conversion/errors.h"
 #include "conversion/file_names.h"
-
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
+#include "system.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -49,14 +46,14 @@ constexpr std::size_t kTemporaryNameStem = 200;
 int CreateTemporaryBeside(const std::string& target, std::string& temporary, TemporaryFileWatch* watch)
 {
     const std::string stem = FolderOf(target) + "/." + NameOf(target).substr(0, kTemporaryNameStem) + ".zrlconv-" +
-                             std::to_string(getpid()) + "-";
+                             std::to_string(detail::ProcessNumber()) + "-";
     for (int attempt = 0; attempt < 100; ++attempt) {
         temporary = stem + std::to_string(attempt);
         int fd = -1;
         int error = 0;
         {
             const Step step({&watch, 1});
-            fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+            fd = detail::CreateNewFile(temporary);
             error = errno;
             if (fd >= 0 && watch)
                 watch->Created(temporary);
@@ -76,13 +73,11 @@ struct KeptTarget {
     std::string name;
     bool kept = false;
 
-    // A hard link keeps the target where it is; a file system without them
-    // has it moved aside. False with errno when neither works; a target that
-    // does not exist needs nothing kept.
+    // False with errno when it cannot be kept; a target that does not exist
+    // needs nothing kept.
     bool Keep(const std::string& target)
     {
-        if (link(target.c_str(), name.c_str()) == 0 || (errno != ENOENT && rename(target.c_str(), name.c_str()) == 0))
-            kept = true;
+        kept = detail::KeepAside(target, name);
         return kept || errno == ENOENT;
     }
 
@@ -92,15 +87,15 @@ struct KeptTarget {
     void PutBack(const std::string& target) const
     {
         if (!kept)
-            unlink(target.c_str());
-        else if (rename(name.c_str(), target.c_str()) == 0)
-            unlink(name.c_str()); // a hard link to the target itself stays after the rename
+            detail::RemoveFile(target);
+        else if (detail::Replace(name, target))
+            detail::RemoveFile(name); // a hard link to the target itself stays after the rename
     }
 
     void Drop() const
     {
         if (kept)
-            unlink(name.c_str());
+            detail::RemoveFile(name);
     }
 };
 
@@ -115,30 +110,23 @@ FileSave::FileSave(std::string path, TemporaryFileWatch* watch) : path_(std::mov
         throw EFCreateError(path_, ELOOP);
     target_ = links.back();
 
-    struct stat existing {};
-    const bool exists = stat(target_.c_str(), &existing) == 0;
+    detail::FileStatus existing;
+    const bool exists = detail::StatusOf(target_, existing);
     // A name longer than the folder's file system takes would fail only when
     // the temporary file, whose name is kept short, is renamed to it.
     if (!exists && errno == ENAMETOOLONG)
         throw EFCreateError(path_, ENAMETOOLONG);
-    if (exists && S_ISDIR(existing.st_mode))
+    if (exists && existing.kind == detail::FileStatus::Kind::Folder)
         throw EFCreateError(path_, EISDIR);
-    if (exists && !S_ISREG(existing.st_mode)) {
-        fd_ = open(target_.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
+    if (exists && existing.kind == detail::FileStatus::Kind::Other) {
+        fd_ = detail::OpenToOverwrite(target_);
         if (fd_ < 0)
             throw EFCreateError(path_, errno);
         return;
     }
-    // A file we could not overwrite in place is not replaced behind its back.
-    if (exists && access(target_.c_str(), W_OK) != 0)
-        throw EFCreateError(path_, errno);
-    // In a folder where only owners may rename files (the sticky bit, as
-    // /tmp has it), another's file cannot be replaced: said now rather than
-    // once the work is done.
-    struct stat folder {};
-    if (exists && geteuid() != 0 && existing.st_uid != geteuid() && stat(FolderOf(target_).c_str(), &folder) == 0 &&
-        (folder.st_mode & S_ISVTX) != 0 && folder.st_uid != geteuid())
-        throw EFCreateError(path_, EPERM);
+    if (exists)
+        if (const int error = detail::WhyNotReplaceable(target_))
+            throw EFCreateError(path_, error);
 
     fd_ = CreateTemporaryBeside(target_, temporary_, watch_);
     if (fd_ < 0) {
@@ -147,10 +135,7 @@ FileSave::FileSave(std::string path, TemporaryFileWatch* watch) : path_(std::mov
         throw EFCreateError(path_, error);
     }
     if (exists) {
-        // The replacement keeps the old file's owner where we may set it (as
-        // root), and its permission bits always.
-        [[maybe_unused]] const int ownerKept = fchown(fd_, existing.st_uid, existing.st_gid);
-        if (fchmod(fd_, existing.st_mode & 07777) != 0) {
+        if (!detail::TakePermissionsOf(target_, fd_)) {
             const int error = errno;
             Discard();
             throw EFCreateError(path_, error);
@@ -166,11 +151,11 @@ FileSave::~FileSave()
 void FileSave::Discard() noexcept
 {
     if (fd_ >= 0)
-        close(fd_);
+        detail::CloseFile(fd_);
     fd_ = -1;
     if (temporary_.empty())
         return;
-    unlink(temporary_.c_str());
+    detail::RemoveFile(temporary_);
     if (watch_)
         watch_->Gone(temporary_);
     temporary_.clear();
@@ -182,9 +167,9 @@ void FileSave::Flush()
         return;
     if (fd_ < 0)
         throw EFWriteError(path_, EBADF); // an earlier flush failed
-    const bool synced = temporary_.empty() || fsync(fd_) == 0;
+    const bool synced = temporary_.empty() || detail::FlushToDisk(fd_);
     const int syncError = errno;
-    const bool closed = close(fd_) == 0;
+    const bool closed = detail::CloseFile(fd_);
     const int closeError = errno;
     fd_ = -1;
     if (!synced)
@@ -223,7 +208,7 @@ void CommitTogether(std::span<FileSave* const> saves)
         FileSave& save = *renamed[i];
         // The last target needs nothing kept: nothing after it can fail.
         const bool keptIfNeeded = i + 1 == renamed.size() || kept[i].Keep(save.target_);
-        if (!keptIfNeeded || rename(save.temporary_.c_str(), save.target_.c_str()) != 0) {
+        if (!keptIfNeeded || !detail::Replace(save.temporary_, save.target_)) {
             const int error = errno;
             for (std::size_t j = i + 1; j-- > 0;)
                 if (j < i || kept[j].kept)

@@ -2,8 +2,7 @@
 
 #include "conversion/errors.h"
 #include "piece_writer.h"
-
-#include <sys/stat.h>
+#include "system.h"
 
 #include <cstring>
 #include <limits>
@@ -15,8 +14,8 @@ constexpr std::size_t kPieceSize = detail::PieceWriter::kPieceSize;
 
 bool IsRegularFile(int fd)
 {
-    struct stat status {};
-    return fstat(fd, &status) == 0 && S_ISREG(status.st_mode);
+    detail::FileStatus status;
+    return detail::StatusOf(fd, status) && status.kind == detail::FileStatus::Kind::Regular;
 }
 } // namespace
 

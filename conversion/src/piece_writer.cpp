@@ -1,7 +1,6 @@
 #include "piece_writer.h"
 
-#include <fcntl.h>
-#include <unistd.h>
+#include "system.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -14,13 +13,13 @@ namespace {
 constexpr std::size_t kMostPieces = 4;
 // How much is written before the disk is told to start on it: in steps much
 // smaller than this, telling it costs more than the final flush saves.
-constexpr off_t kWriteBackStep = 4 << 20;
+constexpr std::uint64_t kWriteBackStep = 4 << 20;
 } // namespace
 
 PieceWriter::PieceWriter(int fd, bool startWriteBack) : fd_(fd), startWriteBack_(startWriteBack)
 {
     if (startWriteBack_)
-        startedUpTo_ = writtenUpTo_ = std::max<off_t>(lseek(fd_, 0, SEEK_CUR), 0);
+        startedUpTo_ = writtenUpTo_ = PositionOf(fd_);
 }
 
 PieceWriter::~PieceWriter()
@@ -114,7 +113,7 @@ void PieceWriter::WriteOnThread()
 int PieceWriter::WriteAll(const char* bytes, std::size_t size)
 {
     while (size > 0) {
-        const ssize_t written = write(fd_, bytes, size);
+        const std::int64_t written = WriteSome(fd_, bytes, size);
         if (written < 0) {
             if (errno == EINTR)
                 continue;
@@ -122,11 +121,11 @@ int PieceWriter::WriteAll(const char* bytes, std::size_t size)
         }
         bytes += written;
         size -= static_cast<std::size_t>(written);
-        writtenUpTo_ += written;
+        writtenUpTo_ += static_cast<std::uint64_t>(written);
     }
     // The disk starts on what is written while the conversion goes on.
     if (startWriteBack_ && writtenUpTo_ - startedUpTo_ >= kWriteBackStep) {
-        sync_file_range(fd_, startedUpTo_, writtenUpTo_ - startedUpTo_, SYNC_FILE_RANGE_WRITE);
+        StartWriteBack(fd_, startedUpTo_, writtenUpTo_ - startedUpTo_);
         startedUpTo_ = writtenUpTo_;
     }
     return 0;

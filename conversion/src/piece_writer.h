@@ -3,10 +3,9 @@
 // fills them, in the order they come. Where no thread can be started, each
 // piece is written at once instead.
 
-#include <sys/types.h>
-
 #include <condition_variable>
 #include <cstddef>
+#include <cstdint>
 #include <deque>
 #include <memory>
 #include <mutex>
@@ -55,8 +54,8 @@ private:
 
     int fd_;
     bool startWriteBack_;
-    off_t writtenUpTo_ = 0; // where the file stands
-    off_t startedUpTo_ = 0; // how far the disk was told to start on it
+    std::uint64_t writtenUpTo_ = 0; // where the file stands
+    std::uint64_t startedUpTo_ = 0; // how far the disk was told to start on it
 
     std::mutex mutex_;
     std::condition_variable changed_;

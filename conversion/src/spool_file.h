@@ -8,8 +8,8 @@ namespace zrl::detail {
 
 class SpoolFile {
 public:
-    // Creates the file in TMPDIR, or else in /tmp. Raises EFCreateError
-    // quoting Name().
+    // Creates the file in the temporary folder (TMPDIR, or else /tmp; TMP or
+    // TEMP on Windows). Raises EFCreateError quoting Name().
     SpoolFile();
     ~SpoolFile();
     SpoolFile(const SpoolFile&) = delete;

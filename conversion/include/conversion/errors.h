@@ -89,6 +89,10 @@ struct FailureWording {
     std::function<std::string(const FileError&)> fileName = {};
 };
 
+// The system's words for the errno value systemError, the same on every
+// system: "No such file or directory".
+std::string SystemReason(int systemError);
+
 // The message people are shown for a failure, ended as ReportText ends it:
 // the error's own message, or "Out of memory." for an allocation that failed.
 std::string DescribeFailure(const std::exception& failure, const FailureWording& wording = {});

@@ -9,11 +9,14 @@
 namespace zrl {
 
 // The folder path names its file in: "." for a bare name, "/" for a file in
-// the root.
+// the root (C:\ on Windows).
 std::string FolderOf(const std::string& path);
 
-// The file's own name: the part of path after its last "/".
+// The file's own name: the part of path after its last separator.
 std::string NameOf(const std::string& path);
+
+// Whether c separates the folders of a path: "/", and a backslash on Windows too.
+bool IsPathSeparator(char c);
 
 // The paths from path to the file its symbolic links end at, path first and
 // that file last: a relative link is taken from its link's folder, and a

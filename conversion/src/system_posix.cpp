@@ -1,0 +1,214 @@
+// The system's calls on Linux and other POSIX systems.
+
+#include "system.h"
+
+#include "conversion/file_names.h"
+
+#include <fcntl.h>
+#include <sys/sendfile.h>
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <memory>
+#include <system_error>
+
+namespace zrl::detail {
+
+namespace {
+
+bool StatusFrom(const struct stat& found, FileStatus& status)
+{
+    status.kind = S_ISREG(found.st_mode)   ? FileStatus::Kind::Regular
+                  : S_ISDIR(found.st_mode) ? FileStatus::Kind::Folder
+                                           : FileStatus::Kind::Other;
+    status.size = S_ISREG(found.st_mode) ? static_cast<std::uint64_t>(found.st_size) : 0;
+    return true;
+}
+
+// Copies what is left of from into to by reading and writing, for a target
+// that sendfile cannot write (one opened to append, say).
+int CopyByWriting(int from, off_t offset, int to)
+{
+    constexpr std::size_t kPieceSize = 256 << 10;
+    const auto piece = std::make_unique_for_overwrite<char[]>(kPieceSize);
+    for (;;) {
+        const ssize_t got = pread(from, piece.get(), kPieceSize, offset);
+        if (got == 0)
+            return 0;
+        if (got < 0) {
+            if (errno == EINTR)
+                continue;
+            return errno;
+        }
+        offset += got;
+        for (ssize_t done = 0; done < got;) {
+            const ssize_t written = write(to, piece.get() + done, static_cast<std::size_t>(got - done));
+            if (written < 0 && errno != EINTR)
+                return errno;
+            done += written > 0 ? written : 0;
+        }
+    }
+}
+
+} // namespace
+
+std::string ReasonFor(int error)
+{
+    return std::generic_category().message(error);
+}
+
+int OpenToRead(const std::string& path, bool waitForWriter)
+{
+    return open(path.c_str(), O_RDONLY | O_CLOEXEC | (waitForWriter ? 0 : O_NONBLOCK));
+}
+
+bool CloseFile(int fd)
+{
+    return close(fd) == 0;
+}
+
+bool StatusOf(int fd, FileStatus& status)
+{
+    struct stat found {};
+    return fstat(fd, &found) == 0 && StatusFrom(found, status);
+}
+
+bool StatusOf(const std::string& path, FileStatus& status)
+{
+    struct stat found {};
+    return stat(path.c_str(), &found) == 0 && StatusFrom(found, status);
+}
+
+std::uint64_t PositionOf(int fd)
+{
+    const off_t position = lseek(fd, 0, SEEK_CUR);
+    return position > 0 ? static_cast<std::uint64_t>(position) : 0;
+}
+
+int ReadWithoutWaiting(int fd)
+{
+    const int flags = fcntl(fd, F_GETFL);
+    return flags >= 0 && fcntl(fd, F_SETFL, flags | O_NONBLOCK) == 0 ? flags : -1;
+}
+
+void ReadAsBefore(int fd, int flags)
+{
+    if (flags >= 0)
+        fcntl(fd, F_SETFL, flags);
+}
+
+std::optional<std::string> SymbolicLinkAt(const std::string& path)
+{
+    struct stat status {};
+    if (lstat(path.c_str(), &status) != 0 || !S_ISLNK(status.st_mode))
+        return std::string();
+    char link[PATH_MAX];
+    const ssize_t length = readlink(path.c_str(), link, sizeof link);
+    if (length <= 0 || static_cast<std::size_t>(length) == sizeof link)
+        return std::nullopt;
+    return std::string(link, static_cast<std::size_t>(length));
+}
+
+unsigned long ProcessNumber()
+{
+    return static_cast<unsigned long>(getpid());
+}
+
+int CreateNewFile(const std::string& path)
+{
+    return open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+}
+
+int OpenToOverwrite(const std::string& path)
+{
+    return open(path.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
+}
+
+int WhyNotReplaceable(const std::string& target)
+{
+    // A file we could not overwrite in place is not replaced behind its back.
+    if (access(target.c_str(), W_OK) != 0)
+        return errno;
+    // In a folder where only owners may rename files (the sticky bit, as
+    // /tmp has it), another's file cannot be replaced: said now rather than
+    // once the work is done.
+    struct stat file {};
+    struct stat parent {};
+    if (geteuid() != 0 && stat(target.c_str(), &file) == 0 && file.st_uid != geteuid() &&
+        stat(FolderOf(target).c_str(), &parent) == 0 && (parent.st_mode & S_ISVTX) != 0 && parent.st_uid != geteuid())
+        return EPERM;
+    return 0;
+}
+
+bool TakePermissionsOf(const std::string& target, int fd)
+{
+    struct stat existing {};
+    if (stat(target.c_str(), &existing) != 0)
+        return false;
+    // The owner where we may set it (as root), the permission bits always.
+    [[maybe_unused]] const int ownerKept = fchown(fd, existing.st_uid, existing.st_gid);
+    return fchmod(fd, existing.st_mode & 07777) == 0;
+}
+
+bool FlushToDisk(int fd)
+{
+    return fsync(fd) == 0;
+}
+
+void StartWriteBack(int fd, std::uint64_t offset, std::uint64_t length)
+{
+    sync_file_range(fd, static_cast<off_t>(offset), static_cast<off_t>(length), SYNC_FILE_RANGE_WRITE);
+}
+
+bool KeepAside(const std::string& path, const std::string& aside)
+{
+    return link(path.c_str(), aside.c_str()) == 0 || (errno != ENOENT && rename(path.c_str(), aside.c_str()) == 0);
+}
+
+bool Replace(const std::string& from, const std::string& to)
+{
+    return rename(from.c_str(), to.c_str()) == 0;
+}
+
+bool RemoveFile(const std::string& path)
+{
+    return unlink(path.c_str()) == 0;
+}
+
+std::string TemporaryFolder()
+{
+    const char* folder = std::getenv("TMPDIR");
+    return folder && *folder ? folder : "/tmp";
+}
+
+int CreateUnnamedFile(const std::string& folder)
+{
+    int fd = open(folder.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+    if (fd < 0 && (errno == EOPNOTSUPP || errno == EISDIR)) {
+        // A file system without unnamed files: a named one, removed at once.
+        std::string path = folder + "/.zrlconv-spool-XXXXXX";
+        fd = mkostemp(path.data(), O_CLOEXEC);
+        if (fd >= 0)
+            unlink(path.c_str());
+    }
+    return fd;
+}
+
+int CopyWhole(int from, int to)
+{
+    off_t offset = 0;
+    for (;;) {
+        const ssize_t sent = sendfile(to, from, &offset, 1 << 30);
+        if (sent == 0)
+            return 0;
+        if (sent > 0 || errno == EINTR)
+            continue;
+        if (errno != EINVAL && errno != ENOSYS)
+            return errno;
+        return CopyByWriting(from, offset, to);
+    }
+}
+
+} // namespace zrl::detail
