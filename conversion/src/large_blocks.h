@@ -6,10 +6,8 @@
 
 namespace zrl::detail {
 
-// Blocks from this size on are mapped in whole 2 MiB pages, which the system
-// is asked to back with huge pages: one fault and one zeroing per 2 MiB
-// instead of one per 4 KiB, which on a virtual machine makes reading a large
-// record several times faster. Smaller ones come from the heap.
+// Blocks from this size on are mapped by the system in its largest pages
+// (MapLargeBlock); smaller ones come from the heap.
 inline constexpr std::size_t kMappedBlockSize = 256 << 10;
 
 // size bytes of writable memory. Raises std::bad_alloc.

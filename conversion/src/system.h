@@ -140,6 +140,14 @@ bool Replace(const std::string& from, const std::string& to);
 // Removes the file at path; false on failure.
 bool RemoveFile(const std::string& path);
 
+// Large blocks.
+
+// size bytes of memory in the system's largest pages where it gives them to
+// any program (transparent huge pages on Linux; plain pages on Windows, whose
+// large pages need a privilege); nullptr when there is no room.
+void* MapLargeBlock(std::size_t size);
+void UnmapLargeBlock(void* block, std::size_t size) noexcept;
+
 // The unnamed temporary file.
 
 // Where unnamed temporary files go: TMPDIR, else /tmp; on Windows the

@@ -5,6 +5,7 @@
 #include "conversion/file_names.h"
 
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/sendfile.h>
 #include <sys/stat.h>
 
@@ -209,6 +210,45 @@ int CopyWhole(int from, int to)
             return errno;
         return CopyByWriting(from, offset, to);
     }
+}
+
+namespace {
+
+constexpr std::size_t kHugePageSize = 2 << 20;
+
+std::size_t WholeHugePages(std::size_t size)
+{
+    return (size + kHugePageSize - 1) / kHugePageSize * kHugePageSize;
+}
+
+} // namespace
+
+// A mapping that starts on a huge page boundary, in whole huge pages: a
+// larger mapping is made and its ends cut off. The system is asked to back
+// it with huge pages: one fault and one zeroing per 2 MiB instead of one per
+// 4 KiB, which on a virtual machine makes reading a large record several
+// times faster.
+void* MapLargeBlock(std::size_t size)
+{
+    const std::size_t length = WholeHugePages(size);
+    void* mapped = mmap(nullptr, length + kHugePageSize, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (mapped == MAP_FAILED)
+        return nullptr;
+    char* start = static_cast<char*>(mapped);
+    char* aligned = reinterpret_cast<char*>(WholeHugePages(reinterpret_cast<std::uintptr_t>(start)));
+    if (aligned > start)
+        munmap(start, static_cast<std::size_t>(aligned - start));
+    char* end = aligned + length;
+    const std::size_t tail = static_cast<std::size_t>(start + length + kHugePageSize - end);
+    if (tail > 0)
+        munmap(end, tail);
+    madvise(aligned, length, MADV_HUGEPAGE);
+    return aligned;
+}
+
+void UnmapLargeBlock(void* block, std::size_t size) noexcept
+{
+    munmap(block, WholeHugePages(size));
 }
 
 } // namespace zrl::detail

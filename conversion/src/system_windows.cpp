@@ -375,4 +375,14 @@ int CopyWhole(int from, int to)
     }
 }
 
+void* MapLargeBlock(std::size_t size)
+{
+    return VirtualAlloc(nullptr, size, MEM_RESERVE | MEM_COMMIT, PAGE_READWRITE);
+}
+
+void UnmapLargeBlock(void* block, std::size_t) noexcept
+{
+    VirtualFree(block, 0, MEM_RELEASE);
+}
+
 } // namespace zrl::detail
