@@ -8,6 +8,7 @@
 #include "system.h"
 
 #include "conversion/errors.h"
+#include "conversion/file_facts.h"
 #include "conversion/file_names.h"
 
 #include <algorithm>
@@ -78,8 +79,8 @@ std::vector<std::string> Refusals(const BatchArguments& batch, const std::vector
     for (const std::optional<std::string>& folder : {std::optional(batch.outputFolder), batch.pairsFolder}) {
         if (!folder)
             continue;
-        const std::optional<FileKey> key = KeyOf(*folder);
-        const int error = !key ? errno : key->folder ? 0 : ENOTDIR;
+        const std::optional<zrl::FileFacts> facts = zrl::FactsOf(*folder);
+        const int error = !facts ? errno : facts->kind == zrl::FileFacts::Kind::Folder ? 0 : ENOTDIR;
         if (error != 0)
             refusals.push_back("Cannot use folder " + QuotedName(*folder) + ": " + zrl::SystemReason(error));
     }

@@ -4,6 +4,7 @@
 #include "system.h"
 
 #include "conversion/file_contents.h"
+#include "conversion/file_facts.h"
 #include "conversion/file_names.h"
 
 #include <filesystem>
@@ -88,10 +89,10 @@ std::optional<int> DescriptorNamed(const std::string& name, int standardStream)
 FileIdentity IdentityOf(const std::string& name, std::optional<int> descriptor)
 {
     FileIdentity identity;
-    if (const std::optional<FileKey> key = descriptor ? KeyOf(*descriptor) : KeyOf(name)) {
+    if (const std::optional<zrl::FileFacts> facts = descriptor ? zrl::FactsOf(*descriptor) : zrl::FactsOf(name)) {
         identity.exists = true;
-        identity.regular = key->regular;
-        identity.id = key->id;
+        identity.regular = facts->kind == zrl::FileFacts::Kind::Regular;
+        identity.id = facts->identity;
         return identity;
     }
     const std::vector<std::string> links = zrl::LinksFrom(name);

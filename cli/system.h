@@ -36,20 +36,6 @@ std::size_t Cores();
 // next record, where the C library can be told to.
 void ShareOneHeap();
 
-// What tells two names of one file apart from names of two files.
-struct FileKey {
-    bool regular = false; // a regular file
-    bool folder = false;
-    std::pair<std::uint64_t, std::uint64_t> id{}; // device and file number
-
-    auto operator<=>(const FileKey&) const = default;
-};
-
-// The file at path, symbolic links followed, or behind the open
-// descriptor fd; nothing, errno set, when it cannot be examined.
-std::optional<FileKey> KeyOf(const std::string& path);
-std::optional<FileKey> KeyOf(int fd);
-
 // N when path is entry N of this process's descriptor folder (/proc/self/fd,
 // /dev/fd, /proc/thread-self/fd); nothing where the system has none.
 std::optional<int> DescriptorEntry(const std::string& path);

@@ -5,7 +5,6 @@
 #include <locale.h>
 #include <malloc.h>
 #include <sched.h>
-#include <sys/stat.h>
 #include <unistd.h>
 #include <wchar.h>
 #include <wctype.h>
@@ -22,13 +21,6 @@ namespace {
 
 // Heap the batch keeps for its threads' buffers: a few megabytes a thread.
 constexpr int kKeptHeap = 32 << 20;
-
-std::optional<FileKey> KeyFrom(bool found, const struct stat& status)
-{
-    if (!found)
-        return std::nullopt;
-    return FileKey{S_ISREG(status.st_mode), S_ISDIR(status.st_mode), {status.st_dev, status.st_ino}};
-}
 
 } // namespace
 
@@ -70,18 +62,6 @@ void ShareOneHeap()
     mallopt(M_ARENA_MAX, 1);
     mallopt(M_TRIM_THRESHOLD, kKeptHeap);
     mallopt(M_MMAP_THRESHOLD, kKeptHeap);
-}
-
-std::optional<FileKey> KeyOf(const std::string& path)
-{
-    struct stat status {};
-    return KeyFrom(stat(path.c_str(), &status) == 0, status);
-}
-
-std::optional<FileKey> KeyOf(int fd)
-{
-    struct stat status {};
-    return KeyFrom(fstat(fd, &status) == 0, status);
 }
 
 std::optional<int> DescriptorEntry(const std::string& path)

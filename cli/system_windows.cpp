@@ -31,25 +31,6 @@ bool IsConsole(HANDLE handle)
     return GetConsoleMode(handle, &mode) != 0;
 }
 
-std::optional<FileKey> KeyOfHandle(HANDLE handle)
-{
-    FileKey key;
-    const DWORD type = GetFileType(handle);
-    if (type != FILE_TYPE_DISK) {
-        key.id = {0, type}; // a device: the console, NUL, a pipe
-        return key;
-    }
-    BY_HANDLE_FILE_INFORMATION information;
-    if (!GetFileInformationByHandle(handle, &information)) {
-        errno = zrl::ErrnoOf(GetLastError());
-        return std::nullopt;
-    }
-    key.folder = (information.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
-    key.regular = !key.folder;
-    key.id = {information.dwVolumeSerialNumber,
-              (std::uint64_t{information.nFileIndexHigh} << 32) | information.nFileIndexLow};
-    return key;
-}
 
 } // namespace
 
@@ -106,29 +87,6 @@ std::size_t Cores()
 // The threads of a process share its heap already.
 void ShareOneHeap() {}
 
-std::optional<FileKey> KeyOf(const std::string& path)
-{
-    const HANDLE handle = CreateFileW(zrl::Utf16Name(path).c_str(), FILE_READ_ATTRIBUTES,
-                                      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
-                                      FILE_FLAG_BACKUP_SEMANTICS, nullptr);
-    if (handle == INVALID_HANDLE_VALUE) {
-        errno = zrl::ErrnoOf(GetLastError());
-        return std::nullopt;
-    }
-    const std::optional<FileKey> key = KeyOfHandle(handle);
-    CloseHandle(handle);
-    return key;
-}
-
-std::optional<FileKey> KeyOf(int fd)
-{
-    const HANDLE handle = reinterpret_cast<HANDLE>(_get_osfhandle(fd));
-    if (handle == INVALID_HANDLE_VALUE) {
-        errno = EBADF;
-        return std::nullopt;
-    }
-    return KeyOfHandle(handle);
-}
 
 // Windows names no descriptors by paths.
 std::optional<int> DescriptorEntry(const std::string&)

@@ -121,9 +121,11 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "zrlconv: %s\nTry 'zrlconv --help' for more information.\n", commandLine.error.c_str());
         return 2;
     }
+#ifdef SIGXFSZ
     // Beyond the file size limit (ulimit -f) a save then fails and is
     // reported instead of ending the program.
     std::signal(SIGXFSZ, SIG_IGN);
+#endif
 
     zrlwindow::SpeakCzech(application);
     zrlwindow::AddTahomaWhereMissing();

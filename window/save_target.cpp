@@ -1,19 +1,18 @@
 #include "save_target.h"
 
 #include "conversion/file_contents.h"
-
-#include <sys/stat.h>
+#include "conversion/file_facts.h"
 
 namespace zrlwindow {
 
 namespace {
 
 // What a file that is not a regular one is, in the window's words.
-const char* KindOf(mode_t mode)
+const char* KindOf(zrl::FileFacts::Kind kind)
 {
-    if (S_ISFIFO(mode))
+    if (kind == zrl::FileFacts::Kind::Pipe)
         return "pojmenovaná roura";
-    if (S_ISSOCK(mode))
+    if (kind == zrl::FileFacts::Kind::Socket)
         return "soket";
     return "zařízení";
 }
@@ -22,14 +21,14 @@ const char* KindOf(mode_t mode)
 
 void CheckSaveTarget(const std::string& target, const std::optional<FileIdentity>& openRecord)
 {
-    struct stat status {};
-    if (stat(target.c_str(), &status) != 0 || S_ISDIR(status.st_mode))
+    const std::optional<zrl::FileFacts> facts = zrl::FactsOf(target);
+    if (!facts || facts->kind == zrl::FileFacts::Kind::Folder)
         return;
     // Writing into a pipe or a device waits for its reader, or for good.
-    if (!S_ISREG(status.st_mode))
-        throw SaveRefused("Do " + target + " neuložím: je to " + KindOf(status.st_mode) + ", ne soubor");
+    if (facts->kind != zrl::FileFacts::Kind::Regular)
+        throw SaveRefused("Do " + target + " neuložím: je to " + KindOf(facts->kind) + ", ne soubor");
     // A save puts a new file in place of the old one, whose contents are lost.
-    if (openRecord == FileIdentity{status.st_dev, status.st_ino})
+    if (openRecord == facts->identity)
         throw SaveRefused("Soubor " + target + " nepřepíšu: je to otevřený záznam");
     switch (zrl::ContentsOf(target)) {
     case zrl::Contents::Zrl2Record:

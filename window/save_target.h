@@ -2,7 +2,7 @@
 // Where the window saves its ZRL 1 lines: never over a file whose contents
 // the save would lose, and never into anything it would wait on.
 
-#include <sys/types.h>
+#include "conversion/file_facts.h"
 
 #include <optional>
 #include <stdexcept>
@@ -12,7 +12,7 @@
 namespace zrlwindow {
 
 // A file as the system knows it, whichever name it is reached by.
-using FileIdentity = std::pair<dev_t, ino_t>;
+using FileIdentity = decltype(zrl::FileFacts::identity);
 
 // A save the window does not make; the message says why.
 class SaveRefused : public std::runtime_error {

@@ -2,9 +2,10 @@
 
 #include "anchored_layout.h"
 #include "conversion/errors.h"
-#include "conversion/result_file.h"
+#include "conversion/file_facts.h"
 #include "conversion/line_source.h"
 #include "conversion/record_conversion.h"
+#include "conversion/result_file.h"
 #include "file_dialogs.h"
 #include "line_list_view.h"
 
@@ -25,7 +26,6 @@
 #include <QTextEdit>
 #include <QUrl>
 
-#include <sys/stat.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -269,15 +269,14 @@ void TFMain::OpenFile(const std::string& fileName)
         // Only a file's bytes make a record here: a FIFO would hold the
         // reading, out of reach of Escape, until something writes to it; a
         // device may never end.
-        struct stat status {};
-        const bool known = stat(fileName.c_str(), &status) == 0;
-        if (known && !S_ISREG(status.st_mode) && !S_ISDIR(status.st_mode))
+        const std::optional<zrl::FileFacts> facts = zrl::FactsOf(fileName);
+        const bool known = facts.has_value();
+        if (known && facts->kind != zrl::FileFacts::Kind::Regular && facts->kind != zrl::FileFacts::Kind::Folder)
             throw zrl::EFOpenError(fileName, EINVAL);
-        const std::optional<FileIdentity> identity =
-            known ? std::optional(FileIdentity{status.st_dev, status.st_ino}) : std::nullopt;
+        const std::optional<FileIdentity> identity = known ? std::optional(facts->identity) : std::nullopt;
         auto record = std::make_shared<zrl::LineList>();
         StartWork(
-            known ? status.st_size : 0,
+            known ? static_cast<std::int64_t>(facts->size) : 0,
             [record, fileName](zrl::Progress& progress) { record->ReadFromFile(fileName, &progress); },
             [this, record, identity](std::exception_ptr error) {
                 if (!error)

@@ -1,5 +1,6 @@
 #include "conversion/file_contents.h"
 
+#include "conversion/file_facts.h"
 #include "conversion/record_conversion.h"
 #include "system.h"
 
@@ -15,10 +16,9 @@ Contents ContentsOf(const std::string& path)
     const int fd = detail::OpenToRead(path, false);
     if (fd < 0)
         return Contents::Other;
-    detail::FileStatus status;
     char buffer[4096];
     std::int64_t got = 0;
-    if (detail::StatusOf(fd, status) && status.kind == detail::FileStatus::Kind::Regular) {
+    if (const std::optional<FileFacts> facts = FactsOf(fd); facts && facts->kind == FileFacts::Kind::Regular) {
         do
             got = detail::ReadSome(fd, buffer, sizeof buffer);
         while (got < 0 && errno == EINTR);

@@ -1,6 +1,7 @@
 #include "conversion/file_save.h"
 
 #include "conversion/errors.h"
+#include "conversion/file_facts.h"
 #include "conversion/file_names.h"
 #include "system.h"
 
@@ -110,15 +111,15 @@ FileSave::FileSave(std::string path, TemporaryFileWatch* watch) : path_(std::mov
         throw EFCreateError(path_, ELOOP);
     target_ = links.back();
 
-    detail::FileStatus existing;
-    const bool exists = detail::StatusOf(target_, existing);
+    const std::optional<FileFacts> existing = FactsOf(target_);
+    const bool exists = existing.has_value();
     // A name longer than the folder's file system takes would fail only when
     // the temporary file, whose name is kept short, is renamed to it.
     if (!exists && errno == ENAMETOOLONG)
         throw EFCreateError(path_, ENAMETOOLONG);
-    if (exists && existing.kind == detail::FileStatus::Kind::Folder)
+    if (exists && existing->kind == FileFacts::Kind::Folder)
         throw EFCreateError(path_, EISDIR);
-    if (exists && existing.kind == detail::FileStatus::Kind::Other) {
+    if (exists && existing->kind != FileFacts::Kind::Regular) {
         fd_ = detail::OpenToOverwrite(target_);
         if (fd_ < 0)
             throw EFCreateError(path_, errno);

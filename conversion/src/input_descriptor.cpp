@@ -1,6 +1,7 @@
 #include "input_descriptor.h"
 
 #include "conversion/errors.h"
+#include "conversion/file_facts.h"
 #include "system.h"
 
 #include <algorithm>
@@ -27,17 +28,17 @@ InputDescriptor::InputDescriptor(const std::string& path) : fd_(OpenToRead(path)
 
 void InputDescriptor::Examine()
 {
-    FileStatus status;
-    if (!StatusOf(fd_, status))
+    const std::optional<FileFacts> facts = FactsOf(fd_);
+    if (!facts)
         throw EFOpenError(name_, errno);
-    if (status.kind == FileStatus::Kind::Folder)
+    if (facts->kind == FileFacts::Kind::Folder)
         throw EFOpenError(name_, EISDIR);
-    if (status.kind != FileStatus::Kind::Regular)
+    if (facts->kind != FileFacts::Kind::Regular)
         return;
-    sizeLeft_ = static_cast<std::size_t>(status.size - std::min(PositionOf(fd_), status.size));
+    sizeLeft_ = static_cast<std::size_t>(facts->size - std::min(PositionOf(fd_), facts->size));
     // Only a file that says it is empty may have more to give later, and the
     // files of /proc say so: it is read without waiting.
-    if (status.size == 0)
+    if (facts->size == 0)
         flagsToRestore_ = ReadWithoutWaiting(fd_);
 }
 

@@ -1,6 +1,7 @@
 #include "line_writer.h"
 
 #include "conversion/errors.h"
+#include "conversion/file_facts.h"
 #include "piece_writer.h"
 #include "system.h"
 
@@ -14,8 +15,8 @@ constexpr std::size_t kPieceSize = detail::PieceWriter::kPieceSize;
 
 bool IsRegularFile(int fd)
 {
-    detail::FileStatus status;
-    return detail::StatusOf(fd, status) && status.kind == detail::FileStatus::Kind::Regular;
+    const std::optional<FileFacts> facts = FactsOf(fd);
+    return facts && facts->kind == FileFacts::Kind::Regular;
 }
 } // namespace
 

@@ -28,12 +28,6 @@ inline constexpr std::string_view kPathSeparators = "/\\";
 inline constexpr std::string_view kPathSeparators = "/";
 #endif
 
-// What a descriptor or a path is open on.
-struct FileStatus {
-    enum class Kind { Regular, Folder, Other } kind = Kind::Other; // Other: a pipe, a device, a FIFO
-    std::uint64_t size = 0; // of a regular file
-};
-
 // Reads at most size bytes where fd stands: how many, 0 at the end, -1 on
 // failure. Writes at most size bytes: how many, -1 on failure. The system's
 // own calls, inline so that reading and writing go to them directly.
@@ -72,14 +66,6 @@ int OpenToRead(const std::string& path, bool waitForWriter = true);
 
 // Closes fd; false on failure.
 bool CloseFile(int fd);
-
-// What fd is open on; false on failure.
-bool StatusOf(int fd, FileStatus& status);
-
-// What the path names, symbolic links followed; false on failure (ENOENT
-// when nothing is there, ENAMETOOLONG for a name the file system refuses as
-// too long).
-bool StatusOf(const std::string& path, FileStatus& status);
 
 // Where fd stands in its file; 0 where it cannot tell (a pipe).
 std::uint64_t PositionOf(int fd);

@@ -2,6 +2,8 @@
 
 #include "system.h"
 
+#include "conversion/file_facts.h"
+
 #include "conversion/file_names.h"
 
 #include <fcntl.h>
@@ -19,13 +21,17 @@ namespace zrl::detail {
 
 namespace {
 
-bool StatusFrom(const struct stat& found, FileStatus& status)
+FileFacts FactsFrom(const struct stat& found)
 {
-    status.kind = S_ISREG(found.st_mode)   ? FileStatus::Kind::Regular
-                  : S_ISDIR(found.st_mode) ? FileStatus::Kind::Folder
-                                           : FileStatus::Kind::Other;
-    status.size = S_ISREG(found.st_mode) ? static_cast<std::uint64_t>(found.st_size) : 0;
-    return true;
+    FileFacts facts;
+    facts.kind = S_ISREG(found.st_mode)    ? FileFacts::Kind::Regular
+                 : S_ISDIR(found.st_mode)  ? FileFacts::Kind::Folder
+                 : S_ISFIFO(found.st_mode) ? FileFacts::Kind::Pipe
+                 : S_ISSOCK(found.st_mode) ? FileFacts::Kind::Socket
+                                           : FileFacts::Kind::Device;
+    facts.identity = {static_cast<std::uint64_t>(found.st_dev), static_cast<std::uint64_t>(found.st_ino)};
+    facts.size = S_ISREG(found.st_mode) ? static_cast<std::uint64_t>(found.st_size) : 0;
+    return facts;
 }
 
 // Copies what is left of from into to by reading and writing, for a target
@@ -70,17 +76,6 @@ bool CloseFile(int fd)
     return close(fd) == 0;
 }
 
-bool StatusOf(int fd, FileStatus& status)
-{
-    struct stat found {};
-    return fstat(fd, &found) == 0 && StatusFrom(found, status);
-}
-
-bool StatusOf(const std::string& path, FileStatus& status)
-{
-    struct stat found {};
-    return stat(path.c_str(), &found) == 0 && StatusFrom(found, status);
-}
 
 std::uint64_t PositionOf(int fd)
 {
@@ -252,3 +247,23 @@ void UnmapLargeBlock(void* block, std::size_t size) noexcept
 }
 
 } // namespace zrl::detail
+
+namespace zrl {
+
+std::optional<FileFacts> FactsOf(const std::string& path)
+{
+    struct stat found {};
+    if (stat(path.c_str(), &found) != 0)
+        return std::nullopt;
+    return detail::FactsFrom(found);
+}
+
+std::optional<FileFacts> FactsOf(int fd)
+{
+    struct stat found {};
+    if (fstat(fd, &found) != 0)
+        return std::nullopt;
+    return detail::FactsFrom(found);
+}
+
+} // namespace zrl

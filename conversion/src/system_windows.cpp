@@ -4,6 +4,8 @@
 
 #include "system.h"
 
+#include "conversion/file_facts.h"
+
 #include "conversion/windows_names.h"
 
 #include <windows.h>
@@ -117,18 +119,25 @@ bool IsFolder(const std::wstring& path)
     return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
 }
 
-bool StatusOfHandle(HANDLE handle, FileStatus& status)
+std::optional<FileFacts> FactsOfHandle(HANDLE handle)
 {
-    status = {};
-    if (GetFileType(handle) != FILE_TYPE_DISK)
-        return true;
+    FileFacts facts;
+    const DWORD type = GetFileType(handle);
+    if (type != FILE_TYPE_DISK) {
+        // The console, NUL, a pipe: told apart by their kind alone.
+        facts.kind = type == FILE_TYPE_PIPE ? FileFacts::Kind::Pipe : FileFacts::Kind::Device;
+        facts.identity = {0, type};
+        return facts;
+    }
     BY_HANDLE_FILE_INFORMATION information;
     if (!GetFileInformationByHandle(handle, &information))
-        return Failed(false);
+        return Failed(std::optional<FileFacts>());
     const bool folder = (information.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
-    status.kind = folder ? FileStatus::Kind::Folder : FileStatus::Kind::Regular;
-    status.size = folder ? 0 : (std::uint64_t{information.nFileSizeHigh} << 32) | information.nFileSizeLow;
-    return true;
+    facts.kind = folder ? FileFacts::Kind::Folder : FileFacts::Kind::Regular;
+    facts.identity = {information.dwVolumeSerialNumber,
+                      (std::uint64_t{information.nFileIndexHigh} << 32) | information.nFileIndexLow};
+    facts.size = folder ? 0 : (std::uint64_t{information.nFileSizeHigh} << 32) | information.nFileSizeLow;
+    return facts;
 }
 
 constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
@@ -195,31 +204,6 @@ bool CloseFile(int fd)
     return _close(fd) == 0;
 }
 
-bool StatusOf(int fd, FileStatus& status)
-{
-    const HANDLE handle = HandleOf(fd);
-    if (handle == INVALID_HANDLE_VALUE) {
-        errno = EBADF;
-        return false;
-    }
-    return StatusOfHandle(handle, status);
-}
-
-bool StatusOf(const std::string& path, FileStatus& status)
-{
-    const std::wstring name = Wide(path);
-    const HANDLE handle =
-        CreateFileW(name.c_str(), FILE_READ_ATTRIBUTES, kShareAll, nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
-    if (handle == INVALID_HANDLE_VALUE && HasNameTooLong(name)) {
-        errno = ENAMETOOLONG;
-        return false;
-    }
-    if (handle == INVALID_HANDLE_VALUE)
-        return Failed(false);
-    const bool known = StatusOfHandle(handle, status);
-    CloseHandle(handle);
-    return known;
-}
 
 std::uint64_t PositionOf(int fd)
 {
@@ -386,3 +370,33 @@ void UnmapLargeBlock(void* block, std::size_t) noexcept
 }
 
 } // namespace zrl::detail
+
+namespace zrl {
+
+std::optional<FileFacts> FactsOf(const std::string& path)
+{
+    const std::wstring name = detail::Wide(path);
+    const HANDLE handle = CreateFileW(name.c_str(), FILE_READ_ATTRIBUTES, detail::kShareAll, nullptr, OPEN_EXISTING,
+                                      FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (handle == INVALID_HANDLE_VALUE && detail::HasNameTooLong(name)) {
+        errno = ENAMETOOLONG;
+        return std::nullopt;
+    }
+    if (handle == INVALID_HANDLE_VALUE)
+        return detail::Failed(std::optional<FileFacts>());
+    const std::optional<FileFacts> facts = detail::FactsOfHandle(handle);
+    CloseHandle(handle);
+    return facts;
+}
+
+std::optional<FileFacts> FactsOf(int fd)
+{
+    const HANDLE handle = detail::HandleOf(fd);
+    if (handle == INVALID_HANDLE_VALUE) {
+        errno = EBADF;
+        return std::nullopt;
+    }
+    return detail::FactsOfHandle(handle);
+}
+
+} // namespace zrl
