@@ -29,9 +29,12 @@ TEST(TimeStampText, CalendarTimeTwoHoursAfterTheField)
 
 TEST(TimeStamps, StampsInTurnEqualSingleStamps)
 {
-    // Days change forwards and backwards, within the day and across the limits.
+    // Days and minutes change forwards and backwards, within the day and
+    // across the limits; a second just before and just after a minute's.
     const std::int32_t times[] = {0, 5, 86399 - 7200, 86400 - 7200, 86400 - 7201, -7201, -7200, 2147483647,
-                                  -2147483647 - 1, 1112735948, 1112735949, 1112735948 - 86400, 0};
+                                  -2147483647 - 1, 1112735948, 1112735949, 1112735948 - 86400, 0, 59, 60, 59,
+                                  119, 120, -61, -60, -59, -1, 0, 3599 - 7200, 3600 - 7200, 1112735948 + 7,
+                                  1112735948 + 60, 1112735948 + 53};
     TimeStamps stamps;
     for (std::int32_t seconds : times)
         EXPECT_EQ(std::string_view(stamps.Text(seconds)), std::string_view(TimeStampText(seconds))) << seconds;

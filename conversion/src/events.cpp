@@ -6,6 +6,7 @@
 #include "conversion/scanner.h"
 #include "conversion/text.h"
 #include "conversion/time_stamp.h"
+#include "zrl1_line.h"
 #include <algorithm>
 #include <array>
 
@@ -15,6 +16,7 @@ namespace {
 
 constexpr std::size_t kMostFields = 9;
 constexpr std::size_t kMostWrittenFields = 5;
+static_assert(1 + kMostWrittenFields <= detail::Zrl1Line::kMostItems);
 
 // An element name of the record, how many of its children are read (the time
 // field first), the word of its ZRL 1 line and which fields that line shows.
@@ -78,7 +80,7 @@ void RecordConversion::ConvertEvent(std::string_view line, std::string_view name
     items[0] = kind->word;
     for (std::size_t j = 0; j < kind->writtenCount; ++j)
         items[1 + j] = fields[kind->written[j]];
-    output_.Append(ComposeLine(stamp, std::span(items).first(1 + kind->writtenCount)));
+    output_.AppendJoined(detail::Zrl1Line(stamp, std::span(items).first(1 + kind->writtenCount)).Parts());
 }
 
 } // namespace zrl

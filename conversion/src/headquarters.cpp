@@ -9,6 +9,7 @@
 #include "conversion/text.h"
 #include "conversion/time_stamp.h"
 #include "text_arena.h"
+#include "zrl1_line.h"
 
 #include <algorithm>
 #include <vector>
@@ -66,8 +67,9 @@ std::string_view RecordConversion::ConvertHeadquarters()
             ReadFields(chq->text, h);
             const TimeStamp stamp = stamps_.Text(ParseInt(h[0]));
             const std::string_view converted[] = {"create_hq", h[1], h[3], h[2]};
-            foundBackwards.push_back(texts.Keep(ComposeLine(stamp, converted)));
-            hqPairs_.Append(ComposePair(h[1], h[2]));
+            foundBackwards.push_back(texts.Keep(detail::Zrl1Line(stamp, converted).Parts()));
+            const std::string_view pair[] = {h[1], "=", h[2]};
+            hqPairs_.AppendJoined(pair);
         }
     } catch (...) {
         appendCreated();

@@ -60,6 +60,25 @@ void LineWriter::Append(std::string_view s)
     ++count_;
 }
 
+void LineWriter::AppendJoined(std::span<const std::string_view> parts)
+{
+    std::size_t size = 0;
+    for (std::string_view part : parts)
+        size += part.size();
+    if (count_ == std::numeric_limits<std::int32_t>::max() || used_ + size + 2 > kPieceSize)
+        return LineOutput::AppendJoined(parts); // Append raises the error, or starts a piece
+    char* out = piece_.get() + used_;
+    // The parts of a line are a few bytes each: copied here, they take no
+    // library call.
+    for (std::string_view part : parts)
+        for (const char c : part)
+            *out++ = c;
+    *out++ = '\r';
+    *out = '\n';
+    used_ += size + 2;
+    ++count_;
+}
+
 void LineWriter::Flush()
 {
     writer_->WriteNow(piece_.get(), used_);

@@ -34,6 +34,9 @@ public:
     // EStringListError when Count() would pass the largest 32-bit number.
     void Append(std::string_view s) override;
 
+    // Copies the parts into the piece being filled, when the line fits.
+    void AppendJoined(std::span<const std::string_view> parts) override;
+
     // Writes everything appended. Raises EFWriteError when a write failed.
     void Flush();
 

@@ -4,6 +4,7 @@
 #include "conversion/scanner.h"
 #include "conversion/text.h"
 #include "conversion/time_stamp.h"
+#include "zrl1_line.h"
 
 #include <algorithm>
 
@@ -77,50 +78,12 @@ bool RecordConversion::ConvertWorld(std::string_view line)
     ReadFields(line, w);
     const TimeStamp stamp = stamps_.Text(ParseInt(w[2]));
     const std::string_view header[] = {w[1], w[5], w[3], w[4], w[6]};
-    output_.Append(ComposeLine(stamp, header));
+    output_.AppendJoined(detail::Zrl1Line(stamp, header).Parts());
     const std::string_view world[] = {"create_world", w[7]};
-    output_.Append(ComposeLine(stamp, world));
+    output_.AppendJoined(detail::Zrl1Line(stamp, world).Parts());
     output_.Append("");
     hqCount_ = ParseInt(w[5]);
     return true;
-}
-
-std::string_view RecordConversion::ComposeLine(std::string_view stamp, std::span<const std::string_view> items)
-{
-    std::size_t size = stamp.size() + 1;
-    for (std::string_view item : items)
-        size += 2 + item.size();
-    char* const line = Room(size);
-    char* out = std::copy(stamp.begin(), stamp.end(), line);
-    for (std::string_view item : items) {
-        *out++ = ';';
-        *out++ = ' ';
-        out = std::copy(item.begin(), item.end(), out);
-    }
-    *out = ';';
-    return {line, size};
-}
-
-std::string_view RecordConversion::ComposePair(std::string_view name, std::string_view value)
-{
-    const std::size_t size = name.size() + 1 + value.size();
-    char* const pair = Room(size);
-    char* out = std::copy(name.begin(), name.end(), pair);
-    *out++ = '=';
-    std::copy(value.begin(), value.end(), out);
-    return {pair, size};
-}
-
-// Grown twofold, and never cleared: every byte handed out is written first.
-char* RecordConversion::Room(std::size_t size)
-{
-    if (size > composedRoom_) {
-        const std::size_t room = std::max(size, 2 * composedRoom_);
-        composed_.reset();
-        composed_ = std::make_unique_for_overwrite<char[]>(room);
-        composedRoom_ = room;
-    }
-    return composed_.get();
 }
 
 bool ConvertRecord(LineList& input, LineOutput& output, LineOutput& hqPairs)

@@ -7,27 +7,47 @@ namespace zrl::detail {
 
 std::string_view TextArena::Keep(std::string_view s)
 {
-    if (s.empty())
+    const std::string_view parts[] = {s};
+    return Keep(parts);
+}
+
+std::string_view TextArena::Keep(std::span<const std::string_view> parts)
+{
+    std::size_t size = 0;
+    for (std::string_view part : parts)
+        size += part.size();
+    if (size == 0)
         return {};
-    if (s.size() > freeSize_) {
-        // A long text gets a block of its own, so that the free tail of the
-        // current block is not wasted on it.
-        if (s.size() > kLargestBlockSize / 4) {
-            blocks_.push_back(Bytes::Copy(s));
-            return {blocks_.back().data(), s.size()};
-        }
-        const std::size_t size = std::max(nextBlockSize_, s.size());
+    char* copy = Room(size);
+    char* out = copy;
+    for (std::string_view part : parts) {
+        if (!part.empty())
+            std::memcpy(out, part.data(), part.size());
+        out += part.size();
+    }
+    return {copy, size};
+}
+
+char* TextArena::Room(std::size_t size)
+{
+    // A long text gets a block of its own, so that the free tail of the
+    // current block is not wasted on it.
+    if (size > kLargestBlockSize / 4) {
         blocks_.emplace_back(size);
+        return blocks_.back().data();
+    }
+    if (size > freeSize_) {
+        const std::size_t blockSize = std::max(nextBlockSize_, size);
+        blocks_.emplace_back(blockSize);
         free_ = blocks_.back().data();
-        freeSize_ = size;
+        freeSize_ = blockSize;
         if (nextBlockSize_ < kLargestBlockSize)
             nextBlockSize_ *= 2;
     }
-    char* copy = free_;
-    std::memcpy(copy, s.data(), s.size());
-    free_ += s.size();
-    freeSize_ -= s.size();
-    return {copy, s.size()};
+    char* room = free_;
+    free_ += size;
+    freeSize_ -= size;
+    return room;
 }
 
 void TextArena::Clear()

@@ -6,6 +6,7 @@
 #include "bytes.h"
 
 #include <cstddef>
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -16,10 +17,17 @@ public:
     // Copies s into the arena and returns a view of the copy.
     std::string_view Keep(std::string_view s);
 
+    // Copies the parts into the arena, one after another, and returns a
+    // view of the joined copy.
+    std::string_view Keep(std::span<const std::string_view> parts);
+
     // Frees every block; views handed out before are no longer valid.
     void Clear();
 
 private:
+    // size bytes of the arena's, not yet written.
+    char* Room(std::size_t size);
+
     std::vector<Bytes> blocks_;
     char* free_ = nullptr;
     std::size_t freeSize_ = 0;

@@ -59,9 +59,9 @@ TimeStamp TimeStamps::Text(std::int32_t seconds)
     constexpr std::size_t kTimeAt = 11;
     constexpr std::size_t kSecondsAt = 17;
     const std::int64_t total = static_cast<std::int64_t>(seconds) + kOffsetSeconds;
-    const std::int64_t minute = FloorDivide(total, 60);
-    const std::int64_t second = total - minute * 60;
-    if (minute != minute_) {
+    std::int64_t second = total - minuteStart_;
+    if (second < 0 || second >= 60) {
+        const std::int64_t minute = FloorDivide(total, 60);
         const std::int64_t day = FloorDivide(total, kSecondsPerDay);
         if (day != day_) {
             const CivilDate date = CivilFromDays(day);
@@ -78,9 +78,14 @@ TimeStamp TimeStamps::Text(std::int32_t seconds)
         *p++ = '-';
         p = WriteDigits(p, minuteOfDay % 60, 2);
         *p = '-';
-        minute_ = minute;
+        minuteStart_ = minute * 60;
+        second = total - minuteStart_;
     }
-    WriteDigits(last_.text + kSecondsAt, second, 2);
+    // Two digits at once, from a table of them.
+    static constexpr char kPairs[] = "00010203040506070809101112131415161718192021222324252627282930"
+                                     "31323334353637383940414243444546474849505152535455565758596061";
+    last_.text[kSecondsAt] = kPairs[2 * second];
+    last_.text[kSecondsAt + 1] = kPairs[2 * second + 1];
     return last_;
 }
 

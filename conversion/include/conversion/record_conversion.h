@@ -19,7 +19,6 @@
 #include "conversion/time_stamp.h"
 
 #include <cstdint>
-#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -79,10 +78,6 @@ private:
     // Converts the event lines from line, at cursor(), up to "</events>".
     void ConvertEvents(std::string_view line);
     void ConvertEvent(std::string_view line, std::string_view name);
-    // T + "; " + item for every item + ";", in a buffer reused by every line.
-    std::string_view ComposeLine(std::string_view stamp, std::span<const std::string_view> items);
-    // name + "=" + value, in the same buffer.
-    std::string_view ComposePair(std::string_view name, std::string_view value);
 
     LineList* cleanedFirst_ = nullptr;
     std::optional<LineListSource> listSource_;
@@ -95,10 +90,6 @@ private:
     std::int32_t readingLine_ = 0; // index of the line being converted
     std::optional<std::int32_t> stoppedAt_;
     TimeStamps stamps_;
-    // Room for the line being composed: that of the longest so far.
-    char* Room(std::size_t size);
-    std::unique_ptr<char[]> composed_;
-    std::size_t composedRoom_ = 0;
 };
 
 // One run of RecordConversion on the lines of input and its outputs, for a

@@ -28,7 +28,8 @@ public:
 
 private:
     std::int64_t day_ = std::numeric_limits<std::int64_t>::min();
-    std::int64_t minute_ = std::numeric_limits<std::int64_t>::min(); // of last_
+    // The second the minute of last_ starts at; far from every time, at first.
+    std::int64_t minuteStart_ = std::numeric_limits<std::int64_t>::min() / 2;
     TimeStamp last_ = {};
 };
 
