@@ -48,6 +48,10 @@ one element per line) into the older ZRL 1 text format (one event per line:
 a time stamp, then semicolon-separated fields).")
 
 set(CPACK_DEBIAN_CLI_PACKAGE_NAME zrlconv-cli)
+# Up to 0.1 one package, zrlconv, held both programs: zrlconv-cli takes its
+# program and man page over from such a package when both are installed.
+set(CPACK_DEBIAN_CLI_PACKAGE_BREAKS "zrlconv (<< 0.2)")
+set(CPACK_DEBIAN_CLI_PACKAGE_REPLACES "zrlconv (<< 0.2)")
 set(CPACK_COMPONENT_CLI_DESCRIPTION "converter of ZRL 2 event records into ZRL 1 for the command line
 ${aboutZrl}
 

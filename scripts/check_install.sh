@@ -141,6 +141,10 @@ check_package zrlconv "${window_files[@]}"
 
 ! relation zrlconv-cli Depends | grep -q -i qt || fail "zrlconv-cli depends on Qt: $(relation zrlconv-cli Depends)"
 [ -z "$(relation zrlconv-cli Recommends)" ] || fail "zrlconv-cli recommends $(relation zrlconv-cli Recommends)"
+# zrlconv 0.1 held zrlconv-cli itself: an upgrade must let the new package take it over.
+for field in Breaks Replaces; do
+    relation zrlconv-cli $field | grep -q -x "zrlconv (<< 0.2)" || fail "zrlconv-cli lacks $field: zrlconv (<< 0.2)"
+done
 relation zrlconv Depends | grep -q -x "zrlconv-cli (= $version)" ||
     fail "zrlconv does not depend on zrlconv-cli (= $version)"
 relation zrlconv Depends | grep -q '^libqt6widgets6 ' || fail "zrlconv does not depend on libqt6widgets6"
@@ -153,6 +157,6 @@ echo "check_install: installed files, programs, desktop entry, file type, softwa
 for package in zrlconv-cli zrlconv; do
     deb=$build/${package}_${version}_$architecture.deb
     echo "$deb:"
-    dpkg-deb --field "$deb" Package Version Architecture Installed-Size Depends Recommends
+    dpkg-deb --field "$deb" Package Version Architecture Installed-Size Depends Recommends Breaks Replaces
     dpkg-deb --contents "$deb" | awk '{print "  " $1, $6}'
 done
