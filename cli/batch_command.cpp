@@ -152,13 +152,18 @@ private:
     {
         for (std::size_t i = next_++; i < records_.size(); i = next_++) {
             Outcome outcome = ConvertBesideOthers(i);
+            bool last = false;
             {
                 const std::lock_guard lock(mutex_);
                 failed_ += outcome.status == kConverted ? 0 : 1;
                 outcomes_[i] = std::move(outcome);
-                ++done_;
+                last = ++done_ == records_.size();
             }
-            finished_.notify_one();
+            // The main thread looks at the outcomes at every tick of the
+            // progress line anyway; woken for each record, it would take a
+            // core from the conversions a thousand times a second.
+            if (last)
+                finished_.notify_one();
         }
     }
 

@@ -95,11 +95,15 @@ FileIdentity IdentityOf(const std::string& name, std::optional<int> descriptor)
         identity.id = facts->identity;
         return identity;
     }
+    // Where a save would create it: at the end of its symbolic links.
     const std::vector<std::string> links = zrl::LinksFrom(name);
-    std::error_code error;
-    const std::filesystem::path resolved =
-        std::filesystem::weakly_canonical(std::filesystem::absolute(PathOf(links.empty() ? name : links.back()), error), error);
-    identity.resolved = error ? name : Utf8Name(resolved);
+    const std::string& created = links.empty() ? name : links.back();
+    if (const std::optional<zrl::FileFacts> folder = zrl::FactsOf(zrl::FolderOf(created))) {
+        identity.id = folder->identity;
+        identity.name = zrl::NameOf(created);
+    } else {
+        identity.name = created;
+    }
     return identity;
 }
 

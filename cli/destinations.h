@@ -21,12 +21,13 @@ namespace zrlcli {
 std::optional<int> DescriptorNamed(const std::string& name, int standardStream);
 
 // Tells whether two names are one file: an existing file by its device and
-// file number, one that is not there yet by where it would be created.
+// file number, one that is not there yet by where it would be created: its
+// folder's device and file number and its own name there.
 struct FileIdentity {
     bool exists = false;
     bool regular = false; // an existing regular file
-    std::pair<std::uint64_t, std::uint64_t> id{};
-    std::string resolved; // a file not there yet: its absolute path, links followed
+    std::pair<std::uint64_t, std::uint64_t> id{}; // the file's, or the folder's of one not there yet
+    std::string name; // a file not there yet: its name in that folder (its whole path without the folder)
 
     auto operator<=>(const FileIdentity&) const = default;
 };
