@@ -46,7 +46,7 @@ batch_workload() {
     generate events 700 >"$batch/record.zrl2"
     "$cli" "$batch/record.zrl2" "$batch/record.zrl1"
     for i in $(seq 1000); do cp "$batch/record.zrl2" "$batch/in/r$i.zrl2"; done
-    local threads=$((2 * $(nproc)))
+    local threads=$((4 * $(nproc)))
     local converting='out=$(mktemp -d -p "$1") && exec "$2" --output-dir "$out" "$1"/in/*.zrl2'
     local floor='out=$(mktemp -d -p "$1") && exec "$2" "$3" "$1/record.zrl1" "$out" "$1"/in/*.zrl2'
     local times
