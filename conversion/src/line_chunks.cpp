@@ -82,8 +82,10 @@ void LineSplitter::Split(LineChunk& chunk, std::size_t size)
                 continue;
             }
         }
+        // A line with no leading space, or an empty one, is taken without
+        // a search: blank lines cost little.
         if (cuttingSpaces_) {
-            const std::size_t spaces = LeadingSpaces({bytes + at, size - at});
+            const std::size_t spaces = bytes[at] == ' ' ? LeadingSpaces({bytes + at, size - at}) : 0;
             lineStarted_ = lineStarted_ || spaces > 0;
             at += spaces;
             lineStart_ = at;
@@ -91,7 +93,8 @@ void LineSplitter::Split(LineChunk& chunk, std::size_t size)
                 break;
             cuttingSpaces_ = false;
         }
-        const char* lineBreak = FindLineBreak(bytes + at, bytes + size);
+        const char* lineBreak =
+            bytes[at] == '\r' || bytes[at] == '\n' ? bytes + at : FindLineBreak(bytes + at, bytes + size);
         if (lineBreak == bytes + size) {
             at = size;
             break;

@@ -7,6 +7,7 @@
 
 #include "bytes.h"
 #include "input_descriptor.h"
+#include "large_blocks.h"
 
 #include <condition_variable>
 #include <cstddef>
@@ -24,7 +25,8 @@ namespace zrl::detail {
 
 struct LineChunk {
     Bytes bytes{0};
-    std::vector<std::string_view> lines; // view bytes
+    // View bytes; a chunk of blank lines has a quarter of a million.
+    std::vector<std::string_view, LargeBlockAllocator<std::string_view>> lines;
     bool last = false;                   // no line comes after these
     std::exception_ptr failure;          // raised once the lines are read
 };
