@@ -38,19 +38,9 @@ std::int32_t LineWriter::Count() const
 // its own.
 void LineWriter::Append(std::string_view s)
 {
-    if (count_ == std::numeric_limits<std::int32_t>::max())
-        throw EStringListError("Unable to insert a line");
-    if (used_ + s.size() + 2 > kPieceSize) {
-        piece_ = writer_->Take(std::move(piece_), used_);
-        used_ = 0;
-        CheckWrites();
-        if (s.size() + 2 > kPieceSize) {
-            writer_->WriteNow(s.data(), s.size());
-            writer_->WriteNow("\r\n", 2);
-            CheckWrites();
-            ++count_;
-            return;
-        }
+    if (!RoomFor(s.size())) {
+        const std::string_view parts[] = {s};
+        return WriteLong(parts);
     }
     if (!s.empty())
         std::memcpy(piece_.get() + used_, s.data(), s.size());
@@ -65,8 +55,8 @@ void LineWriter::AppendJoined(std::span<const std::string_view> parts)
     std::size_t size = 0;
     for (std::string_view part : parts)
         size += part.size();
-    if (count_ == std::numeric_limits<std::int32_t>::max() || used_ + size + 2 > kPieceSize)
-        return LineOutput::AppendJoined(parts); // Append raises the error, or starts a piece
+    if (!RoomFor(size))
+        return WriteLong(parts);
     char* out = piece_.get() + used_;
     // The parts of a line are a few bytes each: copied here, they take no
     // library call.
@@ -76,6 +66,27 @@ void LineWriter::AppendJoined(std::span<const std::string_view> parts)
     *out++ = '\r';
     *out = '\n';
     used_ += size + 2;
+    ++count_;
+}
+
+bool LineWriter::RoomFor(std::size_t size)
+{
+    if (count_ == std::numeric_limits<std::int32_t>::max())
+        throw EStringListError("Unable to insert a line");
+    if (used_ + size + 2 <= kPieceSize)
+        return true;
+    piece_ = writer_->Take(std::move(piece_), used_);
+    used_ = 0;
+    CheckWrites();
+    return size + 2 <= kPieceSize;
+}
+
+void LineWriter::WriteLong(std::span<const std::string_view> parts)
+{
+    for (std::string_view part : parts)
+        writer_->WriteNow(part.data(), part.size());
+    writer_->WriteNow("\r\n", 2);
+    CheckWrites();
     ++count_;
 }
 
