@@ -8,6 +8,7 @@
 #include "conversion/scanner.h"
 #include "conversion/text.h"
 #include "conversion/time_stamp.h"
+#include "large_blocks.h"
 #include "text_arena.h"
 #include "zrl1_line.h"
 
@@ -32,7 +33,8 @@ std::string_view RecordConversion::ConvertHeadquarters()
     // converts them runs backwards from the block's end; no other line is.
     // Blank lines neither end the block nor count in it.
     detail::TextArena texts;
-    std::vector<HeadquartersLine> chqLines;
+    // A block may have millions of lines: their lists in large pages.
+    std::vector<HeadquartersLine, detail::LargeBlockAllocator<HeadquartersLine>> chqLines;
     std::string_view line;
     for (;;) {
         line = ReadLine();
@@ -50,7 +52,7 @@ std::string_view RecordConversion::ConvertHeadquarters()
 
     // The lines found backwards go out in the order of the input, right
     // behind the header, also when a line fails.
-    std::vector<std::string_view> foundBackwards;
+    std::vector<std::string_view, detail::LargeBlockAllocator<std::string_view>> foundBackwards;
     const auto appendCreated = [&] {
         for (auto created = foundBackwards.rbegin(); created != foundBackwards.rend(); ++created)
             output_.Append(*created);
