@@ -5,6 +5,7 @@
 #include "piece_writer.h"
 #include "system.h"
 
+#include <cstdint>
 #include <cstring>
 #include <limits>
 
@@ -12,6 +13,34 @@ namespace zrl {
 
 namespace {
 constexpr std::size_t kPieceSize = detail::PieceWriter::kPieceSize;
+
+// Copies the n bytes at in to out with the few moves their size takes, and
+// no library call: the parts of a line are a few bytes each.
+void CopyShort(char* out, const char* in, std::size_t n)
+{
+    if (n > 16) {
+        std::memcpy(out, in, n);
+    } else if (n >= 8) {
+        // Two moves of eight bytes that overlap in the middle.
+        std::uint64_t head;
+        std::uint64_t tail;
+        std::memcpy(&head, in, 8);
+        std::memcpy(&tail, in + n - 8, 8);
+        std::memcpy(out, &head, 8);
+        std::memcpy(out + n - 8, &tail, 8);
+    } else if (n >= 4) {
+        std::uint32_t head;
+        std::uint32_t tail;
+        std::memcpy(&head, in, 4);
+        std::memcpy(&tail, in + n - 4, 4);
+        std::memcpy(out, &head, 4);
+        std::memcpy(out + n - 4, &tail, 4);
+    } else if (n > 0) {
+        out[0] = in[0];
+        out[n / 2] = in[n / 2];
+        out[n - 1] = in[n - 1];
+    }
+}
 
 bool IsRegularFile(int fd)
 {
@@ -58,11 +87,10 @@ void LineWriter::AppendJoined(std::span<const std::string_view> parts)
     if (!RoomFor(size))
         return WriteLong(parts);
     char* out = piece_.get() + used_;
-    // The parts of a line are a few bytes each: copied here, they take no
-    // library call.
-    for (std::string_view part : parts)
-        for (const char c : part)
-            *out++ = c;
+    for (std::string_view part : parts) {
+        CopyShort(out, part.data(), part.size());
+        out += part.size();
+    }
     *out++ = '\r';
     *out = '\n';
     used_ += size + 2;
