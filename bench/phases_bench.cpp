@@ -7,6 +7,7 @@
 //   phases_bench RECORD OUTPUT [RUNS]
 
 #include "conversion/line_list.h"
+#include "conversion/line_output.h"
 #include "conversion/line_reader.h"
 #include "conversion/record_conversion.h"
 #include "conversion/result_file.h"
@@ -31,16 +32,6 @@ void Fail()
     std::fputs("the record failed its checks\n", stderr);
     std::exit(1);
 }
-
-// Takes lines and keeps none.
-class NoLines final : public zrl::LineOutput {
-public:
-    std::int32_t Count() const override { return count_; }
-    void Append(std::string_view) override { ++count_; }
-
-private:
-    std::int32_t count_ = 0;
-};
 
 void Print(const char* title, const char* const names[], std::vector<double> times[], int count)
 {
@@ -96,8 +87,8 @@ int main(int argc, char** argv)
             marks[1] = Clock::now();
             {
                 zrl::LineReader input(argv[1]);
-                NoLines output;
-                NoLines pairs;
+                zrl::NoLines output;
+                zrl::NoLines pairs;
                 if (!zrl::RecordConversion(input, output, pairs).ConvertRecord())
                     Fail();
             }
@@ -105,7 +96,7 @@ int main(int argc, char** argv)
             {
                 zrl::LineReader input(argv[1]);
                 zrl::ResultFile output(argv[2]);
-                NoLines pairs;
+                zrl::NoLines pairs;
                 if (!zrl::RecordConversion(input, output, pairs).ConvertRecord())
                     Fail();
                 output.Commit();

@@ -30,19 +30,9 @@ public:
     void Commit();
 
 private:
-    // Takes lines and keeps none.
-    class NoLines final : public zrl::LineOutput {
-    public:
-        std::int32_t Count() const override { return count_; }
-        void Append(std::string_view) override { ++count_; }
-
-    private:
-        std::int32_t count_ = 0;
-    };
-
     std::optional<zrl::ResultFile> output_;
     std::optional<zrl::ResultFile> pairs_;
-    NoLines noPairs_;
+    zrl::NoLines noPairs_;
 };
 
 } // namespace zrlcli

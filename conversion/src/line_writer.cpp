@@ -14,6 +14,19 @@ namespace zrl {
 namespace {
 constexpr std::size_t kPieceSize = detail::PieceWriter::kPieceSize;
 
+// Copies n bytes, from sizeof(Word) to twice as many, as two moves of a
+// Word that overlap in the middle.
+template <class Word>
+void CopyAsTwoWords(char* out, const char* in, std::size_t n)
+{
+    Word head;
+    Word tail;
+    std::memcpy(&head, in, sizeof head);
+    std::memcpy(&tail, in + n - sizeof tail, sizeof tail);
+    std::memcpy(out, &head, sizeof head);
+    std::memcpy(out + n - sizeof tail, &tail, sizeof tail);
+}
+
 // Copies the n bytes at in to out with the few moves their size takes, and
 // no library call: the parts of a line are a few bytes each.
 void CopyShort(char* out, const char* in, std::size_t n)
@@ -21,20 +34,9 @@ void CopyShort(char* out, const char* in, std::size_t n)
     if (n > 16) {
         std::memcpy(out, in, n);
     } else if (n >= 8) {
-        // Two moves of eight bytes that overlap in the middle.
-        std::uint64_t head;
-        std::uint64_t tail;
-        std::memcpy(&head, in, 8);
-        std::memcpy(&tail, in + n - 8, 8);
-        std::memcpy(out, &head, 8);
-        std::memcpy(out + n - 8, &tail, 8);
+        CopyAsTwoWords<std::uint64_t>(out, in, n);
     } else if (n >= 4) {
-        std::uint32_t head;
-        std::uint32_t tail;
-        std::memcpy(&head, in, 4);
-        std::memcpy(&tail, in + n - 4, 4);
-        std::memcpy(out, &head, 4);
-        std::memcpy(out + n - 4, &tail, 4);
+        CopyAsTwoWords<std::uint32_t>(out, in, n);
     } else if (n > 0) {
         out[0] = in[0];
         out[n / 2] = in[n / 2];

@@ -1,7 +1,7 @@
 #pragma once
 // Where a conversion puts the lines it makes: a LineList that holds them (the
-// window's), or a ResultFile that sends them on to a file as they come
-// (zrlconv-cli's).
+// window's), a ResultFile that sends them on to a file as they come
+// (zrlconv-cli's), or NoLines for a result nobody asked for.
 
 #include <cstdint>
 #include <span>
@@ -28,6 +28,18 @@ protected:
     LineOutput() = default;
     LineOutput(const LineOutput&) = default;
     LineOutput& operator=(const LineOutput&) = default;
+};
+
+// Takes lines and keeps none, counting them: the headquarters pairs when
+// zrlconv-cli is not asked for them.
+class NoLines final : public LineOutput {
+public:
+    std::int32_t Count() const override { return count_; }
+    void Append(std::string_view) override { ++count_; }
+    void AppendJoined(std::span<const std::string_view>) override { ++count_; }
+
+private:
+    std::int32_t count_ = 0;
 };
 
 } // namespace zrl
