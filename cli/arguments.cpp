@@ -172,17 +172,19 @@ const char* UsageText()
            "itself); Ctrl-C, kill or a closed pipe leave no temporary files behind.\n"
            "zrlconv-cli does not write over its INPUT, nor over a ZRL 2 record or other\n"
            "XML named as OUTPUT or PAIRS.\n"
-           "/dev/stdout, /dev/fd/N and /proc/self/fd/N name the open descriptor, as -\n"
-           "does: it is written as the shell opened it (>> appends to what is there).\n"
+           "/dev/stdin, /dev/stdout, /dev/fd/N and /proc/self/fd/N name the open\n"
+           "descriptor, as - does: it is read or written as the shell opened it (>>\n"
+           "appends to what is there).\n"
            "\n"
            "Exit status: 0 converted; 1 not a ZRL 2 record of the expected shape\n"
            "(Chyba konverze); 2 an error in the record, with a file or on the command\n"
-           "line, reported as zrlconv-cli: INPUT:LINE: MESSAGE. Nothing is written\n"
-           "unless the status is 0. A batch reports each record that fails, in the\n"
-           "order of the INPUTs, and exits with the worst status; it converts fewer\n"
-           "records at once when files or threads run short. Messages quote a file\n"
-           "name as a shell would need it ('my record.zrl2'), control characters and\n"
-           "bytes that are no UTF-8 escaped ('a'$'\\n''b').\n";
+           "line, reported as zrlconv-cli: INPUT:LINE: MESSAGE. Nothing of a record is\n"
+           "written unless it converts. A batch writes every record that converts,\n"
+           "reports each that fails, in the order of the INPUTs, and exits with the\n"
+           "worst status; it converts fewer records at once when files or threads run\n"
+           "short. Messages quote a file name as a shell would need it\n"
+           "('my record.zrl2'), control characters and bytes that are no UTF-8\n"
+           "escaped ('a'$'\\n''b').\n";
 }
 
 } // namespace zrlcli
