@@ -53,7 +53,7 @@ std::unique_ptr<char[]> PieceWriter::Take(std::unique_ptr<char[]> piece, std::si
         }
     }
     if (threadless_) {
-        const int error = error_ ? 0 : WriteAll(piece.get(), size);
+        const int error = error_ ? 0 : Write(piece.get(), size);
         error_ = error_ ? error_ : error;
         return piece;
     }
@@ -74,7 +74,7 @@ void PieceWriter::WriteNow(const char* bytes, std::size_t size)
     Wait();
     const std::lock_guard lock(mutex_);
     if (error_ == 0)
-        error_ = WriteAll(bytes, size);
+        error_ = Write(bytes, size);
 }
 
 void PieceWriter::Wait()
@@ -101,7 +101,7 @@ void PieceWriter::WriteOnThread()
         writing_ = true;
         const bool failedBefore = error_ != 0;
         lock.unlock();
-        const int error = failedBefore ? 0 : WriteAll(piece.bytes.get(), piece.size);
+        const int error = failedBefore ? 0 : Write(piece.bytes.get(), piece.size);
         lock.lock();
         error_ = error_ ? error_ : error;
         empty_.push_back(std::move(piece.bytes));
@@ -110,19 +110,11 @@ void PieceWriter::WriteOnThread()
     }
 }
 
-int PieceWriter::WriteAll(const char* bytes, std::size_t size)
+int PieceWriter::Write(const char* bytes, std::size_t size)
 {
-    while (size > 0) {
-        const std::int64_t written = WriteSome(fd_, bytes, size);
-        if (written < 0) {
-            if (errno == EINTR)
-                continue;
-            return errno;
-        }
-        bytes += written;
-        size -= static_cast<std::size_t>(written);
-        writtenUpTo_ += static_cast<std::uint64_t>(written);
-    }
+    if (const int error = detail::WriteAll(fd_, bytes, size))
+        return error;
+    writtenUpTo_ += size;
     // The disk starts on what is written while the conversion goes on.
     if (startWriteBack_ && writtenUpTo_ - startedUpTo_ >= kWriteBackStep) {
         StartWriteBack(fd_, startedUpTo_, writtenUpTo_ - startedUpTo_);

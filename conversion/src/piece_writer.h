@@ -36,9 +36,6 @@ public:
     // Writes bytes on this thread, after every piece taken before.
     void WriteNow(const char* bytes, std::size_t size);
 
-    // Waits until everything taken is written.
-    void Wait();
-
     // The errno of the first write that failed; 0 while every write went.
     int Error();
 
@@ -49,8 +46,11 @@ private:
     };
 
     void WriteOnThread();
-    // Writes what it is given where the file stands; the errno of a failure.
-    int WriteAll(const char* bytes, std::size_t size);
+    // Waits until everything taken is written.
+    void Wait();
+    // Writes what it is given where the file stands, and tells the disk to
+    // start on it every few megabytes; the errno of a failure.
+    int Write(const char* bytes, std::size_t size);
 
     int fd_;
     bool startWriteBack_;

@@ -7,6 +7,7 @@
 // Windows's own errors are given the errno of the same failure on a POSIX
 // system, so that messages read alike.
 
+#include <cerrno>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -52,6 +53,24 @@ inline std::int64_t WriteSome(int fd, const char* bytes, std::size_t size)
     return ::write(fd, bytes, size);
 }
 #endif
+
+// Writes all size bytes of bytes to fd, as many calls as it takes: 0, or the
+// errno of the write that failed (ENOSPC for one that wrote nothing).
+inline int WriteAll(int fd, const char* bytes, std::size_t size)
+{
+    while (size > 0) {
+        const std::int64_t written = WriteSome(fd, bytes, size);
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written < 0)
+            return errno;
+        if (written == 0)
+            return ENOSPC;
+        bytes += written;
+        size -= static_cast<std::size_t>(written);
+    }
+    return 0;
+}
 
 // The system's words for the errno value error, as a POSIX system words
 // them: "No such file or directory".

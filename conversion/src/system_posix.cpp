@@ -50,12 +50,8 @@ int CopyByWriting(int from, off_t offset, int to)
             return errno;
         }
         offset += got;
-        for (ssize_t done = 0; done < got;) {
-            const ssize_t written = write(to, piece.get() + done, static_cast<std::size_t>(got - done));
-            if (written < 0 && errno != EINTR)
-                return errno;
-            done += written > 0 ? written : 0;
-        }
+        if (const int error = WriteAll(to, piece.get(), static_cast<std::size_t>(got)))
+            return error;
     }
 }
 

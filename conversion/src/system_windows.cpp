@@ -349,13 +349,8 @@ int CopyWhole(int from, int to)
             return 0;
         if (got < 0)
             return errno;
-        for (std::int64_t done = 0; done < got;) {
-            const std::int64_t written =
-                WriteSome(to, piece.get() + done, static_cast<std::size_t>(got - done));
-            if (written < 0)
-                return errno;
-            done += written;
-        }
+        if (const int error = WriteAll(to, piece.get(), static_cast<std::size_t>(got)))
+            return error;
     }
 }
 
