@@ -50,12 +50,4 @@ char* TextArena::Room(std::size_t size)
     return room;
 }
 
-void TextArena::Clear()
-{
-    blocks_.clear();
-    free_ = nullptr;
-    freeSize_ = 0;
-    nextBlockSize_ = kFirstBlockSize;
-}
-
 } // namespace zrl::detail

@@ -21,9 +21,6 @@ public:
     // view of the joined copy.
     std::string_view Keep(std::span<const std::string_view> parts);
 
-    // Frees every block; views handed out before are no longer valid.
-    void Clear();
-
 private:
     // size bytes of the arena's, not yet written.
     char* Room(std::size_t size);
