@@ -42,8 +42,7 @@ const zrl::FailureWording kWording{.systemReason = true, .fileName = NameIn};
 // into the file itself.
 std::string LockedFolderHint(const Arguments& arguments, const Destination& output)
 {
-    const std::vector<std::string> links = zrl::LinksFrom(output.name);
-    const std::string folder = zrl::FolderOf(links.empty() ? output.name : links.back());
+    const std::string folder = zrl::FolderOf(zrl::SaveTargetOf(output.name).value_or(output.name));
     std::string command = "zrlconv-cli ";
     if (arguments.pairs)
         command += "--pairs " + QuotedName(*arguments.pairs) + " ";

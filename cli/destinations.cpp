@@ -7,23 +7,9 @@
 #include "conversion/file_facts.h"
 #include "conversion/file_names.h"
 
-#include <filesystem>
-
 namespace zrlcli {
 
 namespace {
-
-// A path from a name in UTF-8, and back, on every system.
-std::filesystem::path PathOf(const std::string& name)
-{
-    return std::u8string(name.begin(), name.end());
-}
-
-std::string Utf8Name(const std::filesystem::path& path)
-{
-    const std::u8string name = path.u8string();
-    return {name.begin(), name.end()};
-}
 
 Destination DestinationOf(const std::string& name)
 {
@@ -76,11 +62,7 @@ std::optional<int> DescriptorNamed(const std::string& name, int standardStream)
         return standardStream;
     // The name, and every symbolic link on the way from it (/dev/stdout is
     // one to /proc/self/fd/1), as a save would follow them.
-    std::error_code error;
-    const std::filesystem::path absolute = std::filesystem::absolute(PathOf(name), error);
-    if (error)
-        return std::nullopt;
-    for (const std::string& hop : zrl::LinksFrom(Utf8Name(absolute)))
+    for (const std::string& hop : zrl::LinksFrom(name))
         if (const std::optional<int> descriptor = DescriptorEntry(hop))
             return descriptor;
     return std::nullopt;
@@ -95,9 +77,7 @@ FileIdentity IdentityOf(const std::string& name, std::optional<int> descriptor)
         identity.id = facts->identity;
         return identity;
     }
-    // Where a save would create it: at the end of its symbolic links.
-    const std::vector<std::string> links = zrl::LinksFrom(name);
-    const std::string& created = links.empty() ? name : links.back();
+    const std::string created = zrl::SaveTargetOf(name).value_or(name);
     if (const std::optional<zrl::FileFacts> folder = zrl::FactsOf(zrl::FolderOf(created))) {
         identity.id = folder->identity;
         identity.name = zrl::NameOf(created);

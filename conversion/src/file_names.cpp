@@ -46,4 +46,12 @@ std::vector<std::string> LinksFrom(const std::string& path)
     return {};
 }
 
+std::optional<std::string> SaveTargetOf(const std::string& path)
+{
+    std::vector<std::string> links = LinksFrom(path);
+    if (links.empty())
+        return std::nullopt;
+    return std::move(links.back());
+}
+
 } // namespace zrl

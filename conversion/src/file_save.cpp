@@ -106,10 +106,10 @@ FileSave::FileSave(std::string path, TemporaryFileWatch* watch) : path_(std::mov
 {
     if (path_.empty())
         throw EFCreateError(path_, ENOENT);
-    const std::vector<std::string> links = LinksFrom(path_);
-    if (links.empty())
+    std::optional<std::string> target = SaveTargetOf(path_);
+    if (!target)
         throw EFCreateError(path_, ELOOP);
-    target_ = links.back();
+    target_ = std::move(*target);
 
     const std::optional<FileFacts> existing = FactsOf(target_);
     const bool exists = existing.has_value();

@@ -3,6 +3,7 @@
 // the symbolic links it follows to the file it replaces. zrlconv-cli names
 // its results, and checks them, by the same rules.
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -23,5 +24,9 @@ bool IsPathSeparator(char c);
 // dangling link ends at the file it names. Empty when the links go round in
 // a circle or too deep.
 std::vector<std::string> LinksFrom(const std::string& path);
+
+// The file a save of path replaces or creates: the last of LinksFrom(path).
+// Nothing when the links go round in a circle or too deep.
+std::optional<std::string> SaveTargetOf(const std::string& path);
 
 } // namespace zrl
