@@ -127,7 +127,7 @@ void LineListView::setSelection(const QRect& rect, QItemSelectionModel::Selectio
     const int rows = Rows();
     const int top = TopRow();
     const int first = std::clamp(top + std::min(rect.top(), rect.bottom()) / rowHeight_, 0, rows);
-    const int last = std::clamp(top + std::max(rect.top(), rect.bottom()) / rowHeight_, 0, rows - 1);
+    const int last = std::min(top + std::max(rect.top(), rect.bottom()) / rowHeight_, rows - 1);
     QItemSelection selection;
     if (first <= last)
         selection.select(model()->index(first, modelColumn(), rootIndex()),

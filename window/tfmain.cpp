@@ -516,9 +516,14 @@ void TFMain::ShowMessage(MessageKind kind, const QString& caption, const QString
     box.exec();
 }
 
+bool TFMain::MayStartCommand() const
+{
+    return Button1->isEnabled() && dialogsShown_ == 0;
+}
+
 void TFMain::dragEnterEvent(QDragEnterEvent* event)
 {
-    if (Button1->isEnabled() && dialogsShown_ == 0 && DraggedFile(event->mimeData()))
+    if (MayStartCommand() && DraggedFile(event->mimeData()))
         event->acceptProposedAction();
 }
 
@@ -543,13 +548,13 @@ void TFMain::closeEvent(QCloseEvent* event)
 void TFMain::dropEvent(QDropEvent* event)
 {
     const std::optional<QString> fileName = DraggedFile(event->mimeData());
-    if (!Button1->isEnabled() || dialogsShown_ > 0 || !fileName)
+    if (!MayStartCommand() || !fileName)
         return;
     event->acceptProposedAction();
     QMetaObject::invokeMethod(
         this,
         [this, name = FileNameBytes(*fileName)] {
-            if (Button1->isEnabled() && dialogsShown_ == 0)
+            if (MayStartCommand())
                 OpenFile(name);
         },
         Qt::QueuedConnection);

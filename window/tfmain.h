@@ -100,6 +100,9 @@ private:
     // Points the input list at the line where a run stopped.
     void ShowStoppedLine(const std::optional<std::int32_t>& line);
     std::optional<QString> ChosenFile(QFileDialog* dialog);
+    // Whether a dropped file may be opened now: no work under way, no
+    // dialog or box up.
+    bool MayStartCommand() const;
     template <typename Show>
     auto WhileShown(Show show);
 
