@@ -12,6 +12,11 @@ EStringListError EStringListError::OutOfBounds(std::int64_t index)
     return EStringListError("List index out of bounds (" + std::to_string(index) + ")");
 }
 
+EStringListError EStringListError::CannotInsert()
+{
+    return EStringListError("Unable to insert a line");
+}
+
 ERangeError::ERangeError() : Error("Range check error") {}
 
 EConvertError::EConvertError(std::string_view windows1250Text)

@@ -100,7 +100,7 @@ void LineSplitter::Split(LineChunk& chunk, std::size_t size)
             break;
         }
         if (++lines_ > std::numeric_limits<std::int32_t>::max())
-            throw EStringListError("Unable to insert a line");
+            throw EStringListError::CannotInsert();
         chunk.lines.emplace_back(bytes + lineStart_, static_cast<std::size_t>(lineBreak - (bytes + lineStart_)));
         afterCarriageReturn_ = *lineBreak == '\r';
         at = static_cast<std::size_t>(lineBreak - bytes) + 1;

@@ -84,7 +84,7 @@ struct LineStore {
     void CheckRoom() const
     {
         if (count == std::numeric_limits<std::int32_t>::max())
-            throw EStringListError("Unable to insert a line");
+            throw EStringListError::CannotInsert();
     }
 };
 

@@ -102,7 +102,7 @@ void LineWriter::AppendJoined(std::span<const std::string_view> parts)
 bool LineWriter::RoomFor(std::size_t size)
 {
     if (count_ == std::numeric_limits<std::int32_t>::max())
-        throw EStringListError("Unable to insert a line");
+        throw EStringListError::CannotInsert();
     if (used_ + size + 2 <= kPieceSize)
         return true;
     piece_ = writer_->Take(std::move(piece_), used_);

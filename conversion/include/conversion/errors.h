@@ -25,6 +25,9 @@ class EStringListError : public Error {
 public:
     using Error::Error;
     static EStringListError OutOfBounds(std::int64_t index);
+    // A list, or a file of lines, that already holds the most lines a list
+    // can count (2,147,483,647).
+    static EStringListError CannotInsert();
 };
 
 // A character position outside the text: "Range check error".
