@@ -29,7 +29,7 @@ CC=clang CXX=clang++ cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=RelWithDebI
     -DZRLCONV_SANITIZE=address -DZRLCONV_FUZZ=ON -DCMAKE_COMPILE_WARNING_AS_ERROR=ON
 cmake --build build-sanitize -j 2
 scripts/fuzz.sh build-sanitize "${FUZZ_SECONDS:-60}"
-ctest --test-dir build-sanitize -j 2 --output-on-failure -E '^WindowAtDisplay\.|^WindowWithoutDisplay\.'
+ctest --test-dir build-sanitize -j 2 --output-on-failure
 
 # Qt's own libraries are not instrumented: tests/thread_sanitizer.supp says
 # what is passed over in them.
@@ -37,7 +37,7 @@ CC=clang CXX=clang++ cmake -S . -B build-thread-sanitize -DCMAKE_BUILD_TYPE=RelW
     -DZRLCONV_SANITIZE=thread -DCMAKE_COMPILE_WARNING_AS_ERROR=ON
 cmake --build build-thread-sanitize -j 2
 TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 suppressions=$PWD/tests/thread_sanitizer.supp" \
-    ctest --test-dir build-thread-sanitize -j 2 --output-on-failure -E '^WindowAtDisplay\.|^WindowWithoutDisplay\.'
+    ctest --test-dir build-thread-sanitize -j 2 --output-on-failure
 
 # Windows: a static zrlconv-cli.exe that needs only the system's DLLs, its
 # tests under Wine (in a Wine prefix of the build's own, set up before the
