@@ -110,11 +110,10 @@ TFMain::TFMain(QWidget* parent) : QMainWindow(parent)
     connect(&progressTimer_, &QTimer::timeout, this, &TFMain::ShowProgress);
 }
 
-// The work under way ends before the lists it reads, and the file dialogs go
-// before the icons they show.
+// The file dialogs go before the icons they show. The work under way ends
+// before the lists it reads, job_ being the last member.
 TFMain::~TFMain()
 {
-    job_.Abandon();
     delete dlgOpen;
     delete dlgSave;
 }
