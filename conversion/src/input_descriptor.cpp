@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
 
 namespace zrl::detail {
 
@@ -52,12 +53,19 @@ InputDescriptor::~InputDescriptor()
 
 std::size_t InputDescriptor::Read(char* bytes, std::size_t size)
 {
+    if (endedByNul_)
+        return 0;
     for (;;) {
         const std::int64_t got = ReadSome(fd_, bytes, size);
-        if (got >= 0)
-            return static_cast<std::size_t>(got);
-        if (errno != EINTR)
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0)
             throw EFOpenError(name_, errno);
+        // What follows a NUL byte is never a line, and a stream such as
+        // /dev/zero may never end.
+        const void* nul = std::memchr(bytes, '\0', static_cast<std::size_t>(got));
+        endedByNul_ = nul != nullptr;
+        return nul ? static_cast<std::size_t>(static_cast<const char*>(nul) - bytes) : static_cast<std::size_t>(got);
     }
 }
 

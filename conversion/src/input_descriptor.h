@@ -27,7 +27,8 @@ public:
     // or a device, which tell no size.
     std::optional<std::size_t> SizeLeft() const { return sizeLeft_; }
 
-    // Reads at most size bytes, as many as are there; 0 at the end. Raises
+    // Reads at most size bytes, as many as are there; 0 at the end. A NUL
+    // byte ends the input: nothing from it on is handed out or read. Raises
     // EFOpenError when the read fails.
     std::size_t Read(char* bytes, std::size_t size);
 
@@ -42,6 +43,7 @@ private:
     bool opened_ = false;
     std::optional<std::size_t> sizeLeft_;
     int flagsToRestore_ = -1;
+    bool endedByNul_ = false;
 };
 
 } // namespace zrl::detail

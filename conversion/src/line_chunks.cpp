@@ -126,14 +126,11 @@ bool LineSplitter::Read(LineChunk& chunk, std::size_t& size)
         chunk.bytes.Grow(4 * size, size);
     }
     char* into = chunk.bytes.data() + size;
+    // A NUL byte ends the input, and with it the stream.
     const std::size_t got = input_->Read(into, chunk.bytes.capacity() - size);
-    // A NUL byte ends the stream: what follows it is never a line, and a
-    // stream such as /dev/zero may never end.
-    const void* nul = std::memchr(into, '\0', got);
-    const std::size_t added = nul ? static_cast<std::size_t>(static_cast<const char*>(nul) - into) : got;
-    size += added;
-    ended_ = got == 0 || nul;
-    return added > 0;
+    size += got;
+    ended_ = got == 0;
+    return got > 0;
 }
 
 LineChunks::LineChunks(std::unique_ptr<InputDescriptor> input, std::size_t chunkSize)

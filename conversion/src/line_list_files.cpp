@@ -9,7 +9,6 @@
 #include "line_store.h"
 
 #include <algorithm>
-#include <cstring>
 #include <optional>
 
 namespace zrl {
@@ -28,8 +27,8 @@ constexpr std::int32_t kLinesPerReport = 4096;
 
 // A regular file is read into a block of its size, one byte more so that its
 // end is seen at once; a pipe or a device into a block that doubles as it
-// fills. Pages that are never written are never made present. Reading stops
-// at a NUL byte, which ends the contents.
+// fills. Pages that are never written are never made present. A NUL byte
+// ends the contents, as it ends the input.
 std::unique_ptr<detail::LineStore> ReadLines(detail::InputDescriptor& input, Progress* progress)
 {
     auto store = std::make_unique<detail::LineStore>();
@@ -37,18 +36,12 @@ std::unique_ptr<detail::LineStore> ReadLines(detail::InputDescriptor& input, Pro
     detail::Bytes bytes(size ? *size + 1 : kFirstReadSize);
     detail::LineIndexer lines(*store, 0);
     std::size_t used = 0;
-    for (bool ended = false; !ended;) {
+    for (;;) {
         if (used == bytes.capacity())
             bytes.Grow(2 * bytes.capacity(), used);
-        std::size_t got = input.Read(bytes.data() + used, std::min(kPieceSize, bytes.capacity() - used));
+        const std::size_t got = input.Read(bytes.data() + used, std::min(kPieceSize, bytes.capacity() - used));
         if (got == 0)
             break;
-        // What follows a NUL byte is never a line, and a stream such as
-        // /dev/zero may never end.
-        if (const void* nul = std::memchr(bytes.data() + used, '\0', got)) {
-            got = static_cast<std::size_t>(static_cast<const char*>(nul) - (bytes.data() + used));
-            ended = true;
-        }
         used += got;
         lines.Arrived(bytes.data(), used, false);
         if (progress)
