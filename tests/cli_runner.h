@@ -29,11 +29,7 @@
 namespace zrltest {
 
 // What the program reads when the test gives it nothing.
-#ifdef _WIN32
-inline const std::string kNoInput = "NUL";
-#else
-inline const std::string kNoInput = "/dev/null";
-#endif
+inline const std::string kNoInput = kNullDevice;
 
 // The variable that names the temporary folder.
 #ifdef _WIN32

@@ -59,7 +59,6 @@ TEST(Messages, LongOnesKeepTheirBeginningAndEnd)
     EXPECT_EQ(report, "'" + std::string(149, 'x') + "\u2026" + std::string(120, 'x') + "' is not a valid integer value.");
 
     // Cuts fall between the bytes of a UTF-8 letter, never inside one.
-    const std::string letters = "'" + std::string(400, 'c') + "' is not";
     for (std::size_t shift = 0; shift < 3; ++shift) {
         const std::string czech = "'" + std::string(shift, 'x') + [] {
             std::string many;

@@ -39,10 +39,8 @@ namespace {
 // Files opened by the C library hold bytes as they are, on Windows too.
 #ifdef _WIN32
 constexpr int kBinary = O_BINARY;
-const std::string kNullDevice = "NUL";
 #else
 constexpr int kBinary = 0;
-const std::string kNullDevice = "/dev/null";
 #endif
 
 } // namespace
@@ -344,7 +342,7 @@ TEST_F(Files, DevicesAreWrittenDirectly)
 {
     LineList list;
     Fill(list, {"x"});
-    list.WriteToFile(kNullDevice);
+    list.WriteToFile(zrltest::kNullDevice);
     if (access("/dev/full", W_OK) == 0)
         ExpectError<EFWriteError>([&] { list.WriteToFile("/dev/full"); }, "Cannot write file /dev/full");
 }

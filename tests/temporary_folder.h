@@ -16,6 +16,13 @@
 
 namespace zrltest {
 
+// The system's file that takes anything written and gives nothing to read.
+#ifdef _WIN32
+inline const std::string kNullDevice = "NUL";
+#else
+inline const std::string kNullDevice = "/dev/null";
+#endif
+
 // A path from a UTF-8 name, and back.
 inline std::filesystem::path PathOf(const std::string& name)
 {
