@@ -80,7 +80,7 @@ void RecordConversion::ConvertEvent(std::string_view line, std::string_view name
     items[0] = kind->word;
     for (std::size_t j = 0; j < kind->writtenCount; ++j)
         items[1 + j] = fields[kind->written[j]];
-    output_.AppendJoined(detail::Zrl1Line(stamp, std::span(items).first(1 + kind->writtenCount)).Parts());
+    detail::Zrl1Line(stamp, std::span(items).first(1 + kind->writtenCount)).AppendTo(output_);
 }
 
 } // namespace zrl

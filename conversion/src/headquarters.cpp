@@ -69,9 +69,8 @@ std::string_view RecordConversion::ConvertHeadquarters()
             ReadFields(chq->text, h);
             const TimeStamp stamp = stamps_.Text(ParseInt(h[0]));
             const std::string_view converted[] = {"create_hq", h[1], h[3], h[2]};
-            foundBackwards.push_back(texts.Keep(detail::Zrl1Line(stamp, converted).Parts()));
-            const std::string_view pair[] = {h[1], "=", h[2]};
-            hqPairs_.AppendJoined(pair);
+            foundBackwards.push_back(texts.Keep(detail::Zrl1Line(stamp, converted).Text()));
+            hqPairs_.Append(std::string(h[1]) + "=" + std::string(h[2]));
         }
     } catch (...) {
         appendCreated();

@@ -14,36 +14,6 @@ namespace zrl {
 namespace {
 constexpr std::size_t kPieceSize = detail::PieceWriter::kPieceSize;
 
-// Copies n bytes, from sizeof(Word) to twice as many, as two moves of a
-// Word that overlap in the middle.
-template <class Word>
-void CopyAsTwoWords(char* out, const char* in, std::size_t n)
-{
-    Word head;
-    Word tail;
-    std::memcpy(&head, in, sizeof head);
-    std::memcpy(&tail, in + n - sizeof tail, sizeof tail);
-    std::memcpy(out, &head, sizeof head);
-    std::memcpy(out + n - sizeof tail, &tail, sizeof tail);
-}
-
-// Copies the n bytes at in to out with the few moves their size takes, and
-// no library call: the parts of a line are a few bytes each.
-void CopyShort(char* out, const char* in, std::size_t n)
-{
-    if (n > 16) {
-        std::memcpy(out, in, n);
-    } else if (n >= 8) {
-        CopyAsTwoWords<std::uint64_t>(out, in, n);
-    } else if (n >= 4) {
-        CopyAsTwoWords<std::uint32_t>(out, in, n);
-    } else if (n > 0) {
-        out[0] = in[0];
-        out[n / 2] = in[n / 2];
-        out[n - 1] = in[n - 1];
-    }
-}
-
 bool IsRegularFile(int fd)
 {
     const std::optional<FileFacts> facts = FactsOf(fd);
@@ -69,33 +39,13 @@ std::int32_t LineWriter::Count() const
 // its own.
 void LineWriter::Append(std::string_view s)
 {
-    if (!RoomFor(s.size())) {
-        const std::string_view parts[] = {s};
-        return WriteLong(parts);
-    }
+    if (!RoomFor(s.size()))
+        return WriteLong(s);
     if (!s.empty())
         std::memcpy(piece_.get() + used_, s.data(), s.size());
     used_ += s.size();
     piece_[used_++] = '\r';
     piece_[used_++] = '\n';
-    ++count_;
-}
-
-void LineWriter::AppendJoined(std::span<const std::string_view> parts)
-{
-    std::size_t size = 0;
-    for (std::string_view part : parts)
-        size += part.size();
-    if (!RoomFor(size))
-        return WriteLong(parts);
-    char* out = piece_.get() + used_;
-    for (std::string_view part : parts) {
-        CopyShort(out, part.data(), part.size());
-        out += part.size();
-    }
-    *out++ = '\r';
-    *out = '\n';
-    used_ += size + 2;
     ++count_;
 }
 
@@ -111,10 +61,9 @@ bool LineWriter::RoomFor(std::size_t size)
     return size + 2 <= kPieceSize;
 }
 
-void LineWriter::WriteLong(std::span<const std::string_view> parts)
+void LineWriter::WriteLong(std::string_view s)
 {
-    for (std::string_view part : parts)
-        writer_->WriteNow(part.data(), part.size());
+    writer_->WriteNow(s.data(), s.size());
     writer_->WriteNow("\r\n", 2);
     CheckWrites();
     ++count_;

@@ -34,10 +34,6 @@ public:
     // EStringListError when Count() would pass the largest 32-bit number.
     void Append(std::string_view s) override;
 
-    // Copies the parts into the piece being filled, or writes them at once
-    // when the line is longer than a piece.
-    void AppendJoined(std::span<const std::string_view> parts) override;
-
     // Writes everything appended. Raises EFWriteError when a write failed.
     void Flush();
 
@@ -46,8 +42,8 @@ private:
     // handing a piece too full for it over to be written; false for a line
     // longer than a piece. Raises as Append does.
     bool RoomFor(std::size_t size);
-    // Writes a line longer than a piece at once, part by part.
-    void WriteLong(std::span<const std::string_view> parts);
+    // Writes a line longer than a piece at once.
+    void WriteLong(std::string_view s);
     // Raises EFWriteError when a write failed.
     void CheckWrites();
 

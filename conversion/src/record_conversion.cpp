@@ -78,9 +78,9 @@ bool RecordConversion::ConvertWorld(std::string_view line)
     ReadFields(line, w);
     const TimeStamp stamp = stamps_.Text(ParseInt(w[2]));
     const std::string_view header[] = {w[1], w[5], w[3], w[4], w[6]};
-    output_.AppendJoined(detail::Zrl1Line(stamp, header).Parts());
+    detail::Zrl1Line(stamp, header).AppendTo(output_);
     const std::string_view world[] = {"create_world", w[7]};
-    output_.AppendJoined(detail::Zrl1Line(stamp, world).Parts());
+    detail::Zrl1Line(stamp, world).AppendTo(output_);
     output_.Append("");
     hqCount_ = ParseInt(w[5]);
     return true;

@@ -38,11 +38,6 @@ void ResultFile::Append(std::string_view s)
     writer_->Append(s);
 }
 
-void ResultFile::AppendJoined(std::span<const std::string_view> parts)
-{
-    writer_->AppendJoined(parts);
-}
-
 void ResultFile::Commit()
 {
     ResultFile* const self[] = {this};

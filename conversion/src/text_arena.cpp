@@ -7,25 +7,11 @@ namespace zrl::detail {
 
 std::string_view TextArena::Keep(std::string_view s)
 {
-    const std::string_view parts[] = {s};
-    return Keep(parts);
-}
-
-std::string_view TextArena::Keep(std::span<const std::string_view> parts)
-{
-    std::size_t size = 0;
-    for (std::string_view part : parts)
-        size += part.size();
-    if (size == 0)
+    if (s.empty())
         return {};
-    char* copy = Room(size);
-    char* out = copy;
-    for (std::string_view part : parts) {
-        if (!part.empty())
-            std::memcpy(out, part.data(), part.size());
-        out += part.size();
-    }
-    return {copy, size};
+    char* copy = Room(s.size());
+    std::memcpy(copy, s.data(), s.size());
+    return {copy, s.size()};
 }
 
 char* TextArena::Room(std::size_t size)

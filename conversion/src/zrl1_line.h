@@ -1,11 +1,15 @@
 #pragma once
 // The form of every ZRL 1 line: the time stamp, then "; " and each item (the
-// line's word, then its fields), then a closing ";". A line is handed to an
-// output as its parts, which it puts in place without joining them first.
+// line's word, then its fields), then a closing ";". A line is made from
+// views of its parts and composed only where it goes.
 
-#include <array>
+#include "bytes.h"
+#include "conversion/line_output.h"
+#include "short_copy.h"
+
 #include <cstddef>
 #include <span>
+#include <string>
 #include <string_view>
 
 namespace zrl::detail {
@@ -16,21 +20,60 @@ public:
     static constexpr std::size_t kMostItems = 6;
 
     // stamp and items must outlive the line.
-    Zrl1Line(std::string_view stamp, std::span<const std::string_view> items)
+    Zrl1Line(std::string_view stamp, std::span<const std::string_view> items) : stamp_(stamp), items_(items) {}
+
+    // Number of bytes of the line.
+    std::size_t Size() const
     {
-        parts_[count_++] = stamp;
-        for (std::string_view item : items) {
-            parts_[count_++] = "; ";
-            parts_[count_++] = item;
-        }
-        parts_[count_++] = ";";
+        std::size_t size = stamp_.size() + 1;
+        for (std::string_view item : items_)
+            size += 2 + item.size();
+        return size;
     }
 
-    std::span<const std::string_view> Parts() const { return {parts_.data(), count_}; }
+    // Writes the Size() bytes of the line at out.
+    void WriteTo(char* out) const
+    {
+        CopyShort(out, stamp_.data(), stamp_.size());
+        out += stamp_.size();
+        for (std::string_view item : items_) {
+            out[0] = ';';
+            out[1] = ' ';
+            CopyShort(out + 2, item.data(), item.size());
+            out += 2 + item.size();
+        }
+        *out = ';';
+    }
+
+    // Appends the line to output: composed on the stack when short, as most
+    // are, else in a block of its size (in large pages, for a line of
+    // megabytes).
+    void AppendTo(LineOutput& output) const
+    {
+        const std::size_t size = Size();
+        if (size <= kShortLine) {
+            char line[kShortLine];
+            WriteTo(line);
+            return output.Append({line, size});
+        }
+        Bytes line(size);
+        WriteTo(line.data());
+        output.Append({line.data(), size});
+    }
+
+    // The line's text.
+    std::string Text() const
+    {
+        std::string text(Size(), '\0');
+        WriteTo(text.data());
+        return text;
+    }
 
 private:
-    std::array<std::string_view, 2 * kMostItems + 2> parts_;
-    std::size_t count_ = 0;
+    static constexpr std::size_t kShortLine = 256;
+
+    std::string_view stamp_;
+    std::span<const std::string_view> items_;
 };
 
 } // namespace zrl::detail

@@ -4,7 +4,6 @@
 // (zrlconv-cli's), or NoLines for a result nobody asked for.
 
 #include <cstdint>
-#include <span>
 #include <string_view>
 
 namespace zrl {
@@ -19,11 +18,6 @@ public:
     // Adds s after the last line.
     virtual void Append(std::string_view s) = 0;
 
-    // Adds the line made of parts, one after another, as Append of their
-    // joined text does. An output that can puts them in place without
-    // joining them first: a conversion makes each of its lines so.
-    virtual void AppendJoined(std::span<const std::string_view> parts);
-
 protected:
     LineOutput() = default;
     LineOutput(const LineOutput&) = default;
@@ -36,7 +30,6 @@ class NoLines final : public LineOutput {
 public:
     std::int32_t Count() const override { return count_; }
     void Append(std::string_view) override { ++count_; }
-    void AppendJoined(std::span<const std::string_view>) override { ++count_; }
 
 private:
     std::int32_t count_ = 0;
