@@ -162,6 +162,31 @@ const char* TagNameEnd(const char* p, const char* end)
     return nullptr;
 }
 
+// Reads the child at p when it is named by one letter, as children mostly
+// are, and has the usual shape, "<X>field</X>" with no "<" in the field and X
+// not the element's name: sets field, moves p past the child and returns
+// true. False, with nothing changed, for any other child.
+inline bool ReadOneLetterChild(const char*& p, const char* end, std::string_view elementName, std::string_view& field)
+{
+    constexpr std::ptrdiff_t kShortest = 7; // "<X></X>"
+    if (end - p < kShortest || p[2] != '>')
+        return false;
+    const char letter = p[1];
+    if (letter == '/' || letter == '<' || letter == '>' || (elementName.size() == 1 && elementName[0] == letter))
+        return false;
+    const char* content = p + 3;
+    const std::size_t closing = FindByte({content, static_cast<std::size_t>(end - content)}, '<');
+    if (closing == kNone || end - (content + closing) < 4)
+        return false;
+    // The closing tag "</X>" is compared as one word.
+    const char expected[4] = {'<', '/', letter, '>'};
+    if (std::memcmp(content + closing, expected, sizeof expected) != 0)
+        return false;
+    field = {content, closing};
+    p = content + closing + sizeof expected;
+    return true;
+}
+
 // Reads the fields of a line of the usual shape, "<E><A>a</A><B>b</B>...</E>"
 // followed by anything, in one walk from left to right: names without "<"
 // that do not begin with "/", no "<" in a field, a child's closing tag right
@@ -183,10 +208,9 @@ bool ReadFieldsOfUsualShape(std::string_view line, std::span<std::string_view> f
     for (std::string_view& field : fields) {
         if (p == end || *p != '<')
             return false;
-        // Children are mostly named by one letter.
-        const char* childNameEnd = end - p > 2 && p[2] == '>' && p[1] != '/' && p[1] != '<' && p[1] != '>'
-                                       ? p + 2
-                                       : TagNameEnd(p + 1, end);
+        if (ReadOneLetterChild(p, end, name, field))
+            continue;
+        const char* childNameEnd = TagNameEnd(p + 1, end);
         if (!childNameEnd)
             return false;
         const std::string_view childName(p + 1, static_cast<std::size_t>(childNameEnd - p - 1));
