@@ -4,6 +4,7 @@
 #include "names.h"
 
 #include <cstring>
+#include <optional>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -15,12 +16,10 @@ namespace {
 
 constexpr std::size_t kNone = std::string_view::npos;
 
-// The first element of a text as far as it could be found. The scan runs once
-// for all three questions; each takes what it needs.
+// The first element of a text, its content and what follows it, when its
+// closing tag was found.
 struct ElementScan {
-    enum class Found { Nothing, Name, Whole };
-    Found found = Found::Nothing;
-    std::string_view name;
+    bool whole = false;
     std::string_view value;
     std::string_view rest;
 };
@@ -95,32 +94,48 @@ std::size_t FindClosingTag(std::string_view name, std::string_view s)
 
 // The rules count positions from 1; the offsets here count from 0. Where a
 // rule clamps a part that would run outside the text, the part is empty.
-inline ElementScan Scan(std::string_view s, bool nameOnly = false)
+
+// Where the first element's name stands in s: between its "<", which must
+// not be the last character, and the first ">", which may also stand before
+// the "<" (the name is then empty). Nothing when s has no such "<" or no
+// ">".
+struct NameTags {
+    std::size_t lessThan;
+    std::size_t greaterThan;
+
+    std::string_view NameIn(std::string_view s) const
+    {
+        return greaterThan > lessThan + 1 ? s.substr(lessThan + 1, greaterThan - lessThan - 1) : std::string_view();
+    }
+};
+
+inline std::optional<NameTags> FindNameTags(std::string_view s)
 {
     if (s.empty())
         throw ERangeError(); // an empty text has no element to look for
-    // The first "<", which must not be the last character.
     const std::size_t lessThan = s[0] == '<' ? 0 : FindByte(s, '<');
     if (lessThan == kNone || lessThan + 1 == s.size())
-        return {};
-    const std::size_t greaterThan = FindByte(s, '>'); // also one before the "<"
+        return std::nullopt;
+    const std::size_t greaterThan = FindByte(s, '>');
     if (greaterThan == kNone)
+        return std::nullopt;
+    return NameTags{lessThan, greaterThan};
+}
+
+inline ElementScan Scan(std::string_view s)
+{
+    const std::optional<NameTags> tags = FindNameTags(s);
+    if (!tags)
         return {};
-
-    ElementScan scan;
-    scan.found = ElementScan::Found::Name;
-    if (greaterThan > lessThan + 1)
-        scan.name = s.substr(lessThan + 1, greaterThan - lessThan - 1);
-    if (nameOnly)
-        return scan;
-    const std::size_t closing = FindClosingTag(scan.name, s);
+    const std::string_view name = tags->NameIn(s);
+    const std::size_t closing = FindClosingTag(name, s);
     if (closing == kNone)
-        return scan;
-
-    scan.found = ElementScan::Found::Whole;
-    if (closing > greaterThan + 1)
-        scan.value = s.substr(greaterThan + 1, closing - greaterThan - 1);
-    scan.rest = s.substr(closing + scan.name.size() + 3);
+        return {};
+    ElementScan scan;
+    scan.whole = true;
+    if (closing > tags->greaterThan + 1)
+        scan.value = s.substr(tags->greaterThan + 1, closing - tags->greaterThan - 1);
+    scan.rest = s.substr(closing + name.size() + 3);
     return scan;
 }
 
@@ -128,20 +143,20 @@ inline ElementScan Scan(std::string_view s, bool nameOnly = false)
 
 std::string_view ElementName(std::string_view s)
 {
-    const ElementScan scan = Scan(s, true);
-    return scan.found == ElementScan::Found::Nothing ? s : scan.name;
+    const std::optional<NameTags> tags = FindNameTags(s);
+    return tags ? tags->NameIn(s) : s;
 }
 
 std::string_view ElementValue(std::string_view s)
 {
     const ElementScan scan = Scan(s);
-    return scan.found == ElementScan::Found::Whole ? scan.value : s;
+    return scan.whole ? scan.value : s;
 }
 
 std::string_view ElementRest(std::string_view s)
 {
     const ElementScan scan = Scan(s);
-    return scan.found == ElementScan::Found::Whole ? scan.rest : s;
+    return scan.whole ? scan.rest : s;
 }
 
 namespace {
@@ -244,8 +259,8 @@ void ReadFields(std::string_view line, std::span<std::string_view> fields)
     std::string_view children = ElementValue(line);
     for (std::string_view& field : fields) {
         const ElementScan scan = Scan(children);
-        field = scan.found == ElementScan::Found::Whole ? scan.value : children;
-        children = scan.found == ElementScan::Found::Whole ? scan.rest : children;
+        field = scan.whole ? scan.value : children;
+        children = scan.whole ? scan.rest : children;
     }
 }
 
