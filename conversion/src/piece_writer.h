@@ -16,7 +16,7 @@ namespace zrl::detail {
 
 class PieceWriter {
 public:
-    static constexpr std::size_t kPieceSize = 256 << 10;
+    static constexpr std::size_t kPieceSize = 1 << 20;
 
     // Writes to fd, which stays open. With startWriteBack, the disk is told
     // to start on what is written every few megabytes, so that the flush

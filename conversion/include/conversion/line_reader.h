@@ -20,7 +20,7 @@ struct LineChunk;
 class LineReader final : public LineSource {
 public:
     // How much is read at a time, unless a line is longer.
-    static constexpr std::size_t kChunkSize = 512 << 10;
+    static constexpr std::size_t kChunkSize = 1 << 20;
 
     // Reads fd from where it stands; fd stays open. name is the file name
     // errors quote. Raises EFOpenError when fd is a folder.
