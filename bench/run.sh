@@ -34,7 +34,15 @@ paired_with_cp() {
 
 megabytes() { stat -c %s "$1" | awk '{printf "%.1f", $1/1048576}'; }
 
-generate() { build-bench/bench/generate-record "$@"; }
+# Writes a generated record into FILE and onto the disk: "generate FILE
+# KIND COUNT". A record still on its way to the disk would be written out
+# in the middle of the runs and slow down whichever flushes its result.
+generate() {
+    local file=$1
+    shift
+    build-bench/bench/generate-record "$@" >"$file"
+    sync "$file"
+}
 
 # 1,000 records of about 100 KB converted by one call with --output-dir,
 # against a floor that reads each record and writes the same ZRL 1 bytes to
@@ -43,9 +51,10 @@ generate() { build-bench/bench/generate-record "$@"; }
 batch_workload() {
     local batch="$work/batch"
     mkdir -p "$batch/in"
-    generate events 700 >"$batch/record.zrl2"
+    generate "$batch/record.zrl2" events 700
     "$cli" "$batch/record.zrl2" "$batch/record.zrl1"
     for i in $(seq 1000); do cp "$batch/record.zrl2" "$batch/in/r$i.zrl2"; done
+    sync
     local threads=$((4 * $(nproc)))
     local converting='out=$(mktemp -d -p "$1") && exec "$2" --output-dir "$out" "$1"/in/*.zrl2'
     local floor='out=$(mktemp -d -p "$1") && exec "$2" "$3" "$1/record.zrl1" "$out" "$1"/in/*.zrl2'
@@ -81,7 +90,7 @@ if [ "${1:-}" = batch ]; then
 fi
 
 headline="$work/events-1m.zrl2"
-generate events 1000000 >"$headline"
+generate "$headline" events 1000000
 size=$(megabytes "$headline")
 read -r copy_time cli_time < <(paired_with_cp "$headline" "$cli" "$headline" "$work/out.zrl1")
 awk -v size="$size" -v cp="$copy_time" -v t="$cli_time" 'BEGIN {
@@ -93,7 +102,7 @@ headline_per_mb=$(awk -v t="$cli_time" -v size="$size" 'BEGIN {printf "%.6f", t 
 echo
 
 large="$work/events-10m.zrl2"
-generate events 10000000 >"$large"
+generate "$large" events 10000000
 large_time=$(median_seconds "$cli" "$large" "$work/out.zrl1")
 awk -v t="$large_time" -v base="$cli_time" -v size="$(megabytes "$large")" 'BEGIN {
     printf "scaling: 10,000,000 events, %.1f MB: %.3f s, %.1f x the headline (target at most 10.5)\n", size, t, t / base
@@ -102,6 +111,7 @@ echo
 
 cut="$work/cut.zrl2"
 head -c 300000000 "$large" >"$cut"
+sync "$cut"
 echo "peak resident memory (target at most 64 MB each, whatever the record's size):"
 printf "  1,000,000 events into a file          %6.1f MB\n" "$(peak_mb "$headline" "$work/out.zrl1")"
 printf "  10,000,000 events into a file         %6.1f MB\n" "$(peak_mb "$large" "$work/out.zrl1")"
@@ -118,7 +128,7 @@ pathological() {
     local name=$1
     shift
     local input="$work/$name.zrl2"
-    generate "$@" >"$input"
+    generate "$input" "$@"
     local t
     t=$(median_seconds "$cli" "$input" "$work/out.zrl1")
     awk -v name="$name" -v t="$t" -v size="$(megabytes "$input")" -v base="$headline_per_mb" 'BEGIN {
