@@ -74,12 +74,17 @@ void RecordConversion::ConvertEvent(std::string_view line, std::string_view name
         return;
     std::array<std::string_view, kMostFields> fields;
     ReadFields(line, std::span(fields).first(kind->fieldCount));
-    const TimeStamp stamp = stamps_.Text(ParseInt(fields[0]));
+    const TimeStamp& stamp = stamps_.Text(ParseInt(fields[0]));
 
     std::array<std::string_view, 1 + kMostWrittenFields> items;
     items[0] = kind->word;
-    for (std::size_t j = 0; j < kind->writtenCount; ++j)
-        items[1 + j] = fields[kind->written[j]];
+    for (std::size_t j = 0; j < kind->writtenCount; ++j) {
+        // Each field was just written as its two words, where it starts and
+        // its size; taken as two words, each is read straight from its
+        // write, where a copy in one move waits for both to reach memory.
+        const std::string_view field = fields[kind->written[j]];
+        items[1 + j] = std::string_view(field.data(), field.size());
+    }
     detail::Zrl1Line(stamp, std::span(items).first(1 + kind->writtenCount)).AppendTo(output_);
 }
 

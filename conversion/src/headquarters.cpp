@@ -67,7 +67,7 @@ std::string_view RecordConversion::ConvertHeadquarters()
             readingLine_ = chq->index;
             std::string_view h[4];
             ReadFields(chq->text, h);
-            const TimeStamp stamp = stamps_.Text(ParseInt(h[0]));
+            const TimeStamp& stamp = stamps_.Text(ParseInt(h[0]));
             const std::string_view converted[] = {"create_hq", h[1], h[3], h[2]};
             foundBackwards.push_back(texts.Keep(detail::Zrl1Line(stamp, converted).Text()));
             hqPairs_.Append(std::string(h[1]) + "=" + std::string(h[2]));

@@ -76,7 +76,7 @@ bool RecordConversion::ConvertWorld(std::string_view line)
         return false;
     std::string_view w[8];
     ReadFields(line, w);
-    const TimeStamp stamp = stamps_.Text(ParseInt(w[2]));
+    const TimeStamp& stamp = stamps_.Text(ParseInt(w[2]));
     const std::string_view header[] = {w[1], w[5], w[3], w[4], w[6]};
     detail::Zrl1Line(stamp, header).AppendTo(output_);
     const std::string_view world[] = {"create_world", w[7]};

@@ -1,5 +1,6 @@
 #include "conversion/time_stamp.h"
 
+#include <cstring>
 
 namespace zrl {
 
@@ -53,7 +54,7 @@ TimeStamp TimeStampText(std::int32_t seconds)
     return TimeStamps().Text(seconds);
 }
 
-TimeStamp TimeStamps::Text(std::int32_t seconds)
+const TimeStamp& TimeStamps::Text(std::int32_t seconds)
 {
     // "yyyy-dd-mm-" is 11 characters, "hh-mm-" 6 more, then "ss".
     constexpr std::size_t kTimeAt = 11;
@@ -84,8 +85,8 @@ TimeStamp TimeStamps::Text(std::int32_t seconds)
     // Two digits at once, from a table of them.
     static constexpr char kPairs[] = "00010203040506070809101112131415161718192021222324252627282930"
                                      "31323334353637383940414243444546474849505152535455565758596061";
-    last_.text[kSecondsAt] = kPairs[2 * second];
-    last_.text[kSecondsAt + 1] = kPairs[2 * second + 1];
+    const char tail[] = {last_.text[kSecondsAt - 2], '-', kPairs[2 * second], kPairs[2 * second + 1]};
+    std::memcpy(last_.text + kSecondsAt - 2, tail, sizeof tail);
     return last_;
 }
 

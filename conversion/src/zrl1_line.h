@@ -5,9 +5,11 @@
 
 #include "bytes.h"
 #include "conversion/line_output.h"
+#include "conversion/time_stamp.h"
 #include "short_copy.h"
 
 #include <cstddef>
+#include <cstring>
 #include <span>
 #include <string>
 #include <string_view>
@@ -20,12 +22,12 @@ public:
     static constexpr std::size_t kMostItems = 6;
 
     // stamp and items must outlive the line.
-    Zrl1Line(std::string_view stamp, std::span<const std::string_view> items) : stamp_(stamp), items_(items) {}
+    Zrl1Line(const TimeStamp& stamp, std::span<const std::string_view> items) : stamp_(stamp), items_(items) {}
 
     // Number of bytes of the line.
     std::size_t Size() const
     {
-        std::size_t size = stamp_.size() + 1;
+        std::size_t size = sizeof stamp_.text + 1;
         for (std::string_view item : items_)
             size += 2 + item.size();
         return size;
@@ -34,8 +36,14 @@ public:
     // Writes the Size() bytes of the line at out.
     void WriteTo(char* out) const
     {
-        CopyShort(out, stamp_.data(), stamp_.size());
-        out += stamp_.size();
+        // The stamp's first sixteen bytes, then its last four, each in one
+        // move, as TimeStamps writes them.
+        constexpr std::size_t kHead = 16;
+        constexpr std::size_t kTail = 4;
+        static_assert(kHead + kTail > sizeof stamp_.text && kTail <= sizeof stamp_.text);
+        std::memcpy(out, stamp_.text, kHead);
+        std::memcpy(out + sizeof stamp_.text - kTail, stamp_.text + sizeof stamp_.text - kTail, kTail);
+        out += sizeof stamp_.text;
         for (std::string_view item : items_) {
             out[0] = ';';
             out[1] = ' ';
@@ -72,7 +80,7 @@ public:
 private:
     static constexpr std::size_t kShortLine = 256;
 
-    std::string_view stamp_;
+    const TimeStamp& stamp_;
     std::span<const std::string_view> items_;
 };
 

@@ -24,7 +24,10 @@ TimeStamp TimeStampText(std::int32_t seconds);
 // minute only the seconds change, within its day only the time.
 class TimeStamps {
 public:
-    TimeStamp Text(std::int32_t seconds);
+    // The stamp, valid until the next call. Its last four bytes, the
+    // minute's last digit, "-" and the seconds, are written last and at
+    // once: copied in one move, they are read straight from that write.
+    const TimeStamp& Text(std::int32_t seconds);
 
 private:
     std::int64_t day_ = std::numeric_limits<std::int64_t>::min();
