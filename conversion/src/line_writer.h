@@ -17,9 +17,9 @@ class PieceWriter;
 
 class LineWriter : public LineOutput {
 public:
-    // Whether the disk is told to start on the lines as they are written, so
-    // that the flush which ends a save waits for little. Not for a file that
-    // is to vanish.
+    // Whether the lines are flushed to the disk every few megabytes as they
+    // are written, so that the flush which ends a save waits for little. Not
+    // for a file that is to vanish.
     enum class WriteBack { Later, Early };
 
     // Writes to fd, which stays open; name is the file name errors quote.

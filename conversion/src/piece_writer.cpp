@@ -11,16 +11,12 @@ namespace zrl::detail {
 namespace {
 // Pieces under way at most: one being filled, the others written or waiting.
 constexpr std::size_t kMostPieces = 4;
-// How much is written before the disk is told to start on it: in steps much
-// smaller than this, telling it costs more than the final flush saves.
-constexpr std::uint64_t kWriteBackStep = 4 << 20;
+// How much is written between two flushes of a file flushed as it goes;
+// each flush costs the disk a round trip of its own.
+constexpr std::uint64_t kFlushStep = 4 << 20;
 } // namespace
 
-PieceWriter::PieceWriter(int fd, bool startWriteBack) : fd_(fd), startWriteBack_(startWriteBack)
-{
-    if (startWriteBack_)
-        startedUpTo_ = writtenUpTo_ = PositionOf(fd_);
-}
+PieceWriter::PieceWriter(int fd, bool flushAsItGoes) : fd_(fd), flushAsItGoes_(flushAsItGoes) {}
 
 PieceWriter::~PieceWriter()
 {
@@ -114,11 +110,14 @@ int PieceWriter::Write(const char* bytes, std::size_t size)
 {
     if (const int error = detail::WriteAll(fd_, bytes, size))
         return error;
-    writtenUpTo_ += size;
-    // The disk starts on what is written while the conversion goes on.
-    if (startWriteBack_ && writtenUpTo_ - startedUpTo_ >= kWriteBackStep) {
-        StartWriteBack(fd_, startedUpTo_, writtenUpTo_ - startedUpTo_);
-        startedUpTo_ = writtenUpTo_;
+    // The disk stores what is written while the conversion goes on. A flush
+    // that fails is a write that failed: the flush that ends the save might
+    // not hear of it again.
+    unflushed_ += size;
+    if (flushAsItGoes_ && unflushed_ >= kFlushStep) {
+        if (!FlushToDisk(fd_))
+            return errno;
+        unflushed_ = 0;
     }
     return 0;
 }

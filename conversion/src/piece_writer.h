@@ -18,10 +18,10 @@ class PieceWriter {
 public:
     static constexpr std::size_t kPieceSize = 1 << 20;
 
-    // Writes to fd, which stays open. With startWriteBack, the disk is told
-    // to start on what is written every few megabytes, so that the flush
-    // which ends a save waits for little.
-    PieceWriter(int fd, bool startWriteBack);
+    // Writes to fd, which stays open. With flushAsItGoes, what is written is
+    // flushed to the disk every few megabytes, so that the flush which ends
+    // a save waits for little.
+    PieceWriter(int fd, bool flushAsItGoes);
     // Stops the thread; pieces not yet written are let go.
     ~PieceWriter();
     PieceWriter(const PieceWriter&) = delete;
@@ -48,14 +48,13 @@ private:
     void WriteOnThread();
     // Waits until everything taken is written.
     void Wait();
-    // Writes what it is given where the file stands, and tells the disk to
-    // start on it every few megabytes; the errno of a failure.
+    // Writes what it is given where the file stands, and flushes it every
+    // few megabytes when asked to; the errno of a failure.
     int Write(const char* bytes, std::size_t size);
 
     int fd_;
-    bool startWriteBack_;
-    std::uint64_t writtenUpTo_ = 0; // where the file stands
-    std::uint64_t startedUpTo_ = 0; // how far the disk was told to start on it
+    bool flushAsItGoes_;
+    std::uint64_t unflushed_ = 0; // bytes written since the last flush
 
     std::mutex mutex_;
     std::condition_variable changed_;

@@ -129,10 +129,6 @@ bool TakePermissionsOf(const std::string& target, int fd);
 // Flushes what was written to fd to the disk; false on failure.
 bool FlushToDisk(int fd);
 
-// Asks the disk to start writing length bytes of fd from offset, without
-// waiting; nothing where the system has no such call.
-void StartWriteBack(int fd, std::uint64_t offset, std::uint64_t length);
-
 // Keeps the file at path under the name aside as well, by a hard link where
 // the file system has them, else by moving it there; false on failure
 // (ENOENT when there is no such file).

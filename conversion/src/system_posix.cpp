@@ -149,11 +149,6 @@ bool FlushToDisk(int fd)
     return fsync(fd) == 0;
 }
 
-void StartWriteBack(int fd, std::uint64_t offset, std::uint64_t length)
-{
-    sync_file_range(fd, static_cast<off_t>(offset), static_cast<off_t>(length), SYNC_FILE_RANGE_WRITE);
-}
-
 bool KeepAside(const std::string& path, const std::string& aside)
 {
     return link(path.c_str(), aside.c_str()) == 0 || (errno != ENOENT && rename(path.c_str(), aside.c_str()) == 0);

@@ -283,8 +283,6 @@ bool FlushToDisk(int fd)
     return FlushFileBuffers(HandleOf(fd)) || Failed(false);
 }
 
-void StartWriteBack(int, std::uint64_t, std::uint64_t) {}
-
 bool KeepAside(const std::string& path, const std::string& aside)
 {
     const std::wstring from = Wide(path);
