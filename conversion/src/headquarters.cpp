@@ -50,16 +50,22 @@ std::string_view RecordConversion::ConvertHeadquarters()
     }
     cursor_ = readingLine_;
 
-    // The lines found backwards go out in the order of the input, right
-    // behind the header, also when a line fails.
-    std::vector<std::string_view, detail::LargeBlockAllocator<std::string_view>> foundBackwards;
+    // The scan checks the lines and gives the pairs; the lines it went
+    // through, the last of the block, are then converted again in the order
+    // of the input and go out right behind the header, also when a line
+    // fails. Nothing converted is kept meanwhile.
+    std::int32_t made = 0;
     const auto appendCreated = [&] {
-        for (auto created = foundBackwards.rbegin(); created != foundBackwards.rend(); ++created)
-            output_.Append(*created);
+        for (auto chq = chqLines.end() - made; chq != chqLines.end(); ++chq) {
+            std::string_view h[4];
+            ReadFields(chq->text, h);
+            const std::string_view converted[] = {"create_hq", h[1], h[3], h[2]};
+            detail::Zrl1Line(stamps_.Text(ParseInt(h[0])), converted).AppendTo(output_);
+        }
     };
     try {
-        auto chq = chqLines.rbegin();
-        for (std::int32_t made = 0; made < hqCount_; ++made, ++chq) {
+        std::string pair;
+        for (auto chq = chqLines.rbegin(); made < hqCount_; ++made, ++chq) {
             // Fewer "chq" lines than the count: the scan runs on past the
             // start of the record, whose first four lines hold none.
             if (chq == chqLines.rend())
@@ -67,10 +73,9 @@ std::string_view RecordConversion::ConvertHeadquarters()
             readingLine_ = chq->index;
             std::string_view h[4];
             ReadFields(chq->text, h);
-            const TimeStamp& stamp = stamps_.Text(ParseInt(h[0]));
-            const std::string_view converted[] = {"create_hq", h[1], h[3], h[2]};
-            foundBackwards.push_back(texts.Keep(detail::Zrl1Line(stamp, converted).Text()));
-            hqPairs_.Append(std::string(h[1]) + "=" + std::string(h[2]));
+            ParseInt(h[0]); // the time field must be a number
+            pair.assign(h[1]).append("=").append(h[2]);
+            hqPairs_.Append(pair);
         }
     } catch (...) {
         appendCreated();
