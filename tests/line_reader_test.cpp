@@ -28,6 +28,40 @@ Lines ReadAll(LineReader& reader)
     return lines;
 }
 
+// The lines, the blank lines that follow a blank line passed over as the
+// conversion passes over them.
+Lines ReadSkippingBlankLines(LineReader& reader)
+{
+    Lines lines;
+    for (std::string_view line; reader.NextLine(line);) {
+        lines.emplace_back(line);
+        if (line.empty())
+            lines.resize(lines.size() + static_cast<std::size_t>(reader.SkipBlankLines()));
+    }
+    return lines;
+}
+
+Lines Blank(std::size_t count)
+{
+    return Lines(count, "");
+}
+
+Lines Joined(std::initializer_list<Lines> parts)
+{
+    Lines joined;
+    for (const Lines& part : parts)
+        joined.insert(joined.end(), part.begin(), part.end());
+    return joined;
+}
+
+std::string Repeated(std::string_view text, std::size_t count)
+{
+    std::string repeated;
+    for (std::size_t k = 0; k < count; ++k)
+        repeated += text;
+    return repeated;
+}
+
 } // namespace
 
 TEST(LineReader, SplitsAndCutsLeadingSpacesWhereverTheBufferEnds)
@@ -47,6 +81,12 @@ TEST(LineReader, SplitsAndCutsLeadingSpacesWhereverTheBufferEnds)
         {std::string("a\r\nb\0c\n", 7), {"a", "b"}}, // a NUL byte ends the record
         {std::string("\0a", 2), {}},
         {std::string(100, 'w') + "\r\n" + std::string(3, 'v'), {std::string(100, 'w'), "vvv"}},
+        // Blank lines in a row, many at a time, whatever their breaks.
+        {"a\r\n" + Repeated("\r\n", 21) + "b", Joined({{"a"}, Blank(21), {"b"}})},
+        {Repeated("\n", 25) + "x\n" + Repeated("\r\n", 9), Joined({Blank(25), {"x"}, Blank(9)})},
+        {Repeated("\r\n", 6) + "  \r\n" + Repeated("\r\n", 9) + "\n\n\r" + Repeated("\n", 17) + "y",
+         Joined({Blank(6 + 1 + 9 + 2), Blank(1 + 16), {"y"}})},
+        {"z\r" + Repeated("\n\r", 12), Joined({{"z"}, Blank(12)})},
     };
     for (const Case& c : cases) {
         for (const std::size_t bufferSize : {1u, 2u, 3u, 5u, 8u, 64u, 1u << 20}) {
@@ -55,6 +95,10 @@ TEST(LineReader, SplitsAndCutsLeadingSpacesWhereverTheBufferEnds)
             EXPECT_EQ(ReadAll(reader), c.lines) << c.bytes.substr(0, 20) << " read " << bufferSize << " at a time";
             std::string_view line;
             EXPECT_FALSE(reader.NextLine(line)) << "the end stays the end";
+
+            const zrltest::BytesDescriptor again(c.bytes);
+            LineReader skipping(again.fd(), "in", bufferSize);
+            EXPECT_EQ(ReadSkippingBlankLines(skipping), c.lines) << c.bytes.substr(0, 20) << " read " << bufferSize;
         }
     }
 }

@@ -50,7 +50,8 @@ std::string CreateHq(const std::string& name)
 }
 
 // One run on the lines given, with what it left behind. The same lines,
-// streamed as a file with CR LF line ends, must come to the same.
+// streamed as a file with CR LF line ends, a few bytes or a whole chunk at a
+// time, must come to the same.
 struct Attempt {
     explicit Attempt(const Lines& lines) { Fill(input, lines); }
 
@@ -60,6 +61,7 @@ struct Attempt {
         for (const std::string& line : LinesOf(input))
             file += line + "\r\n";
         const zrltest::RunResult streamed = zrltest::StreamRun(file, 7);
+        EXPECT_EQ(zrltest::StreamRun(file, LineReader::kChunkSize), streamed) << "whatever the chunk";
         try {
             const bool converted = conversion.ConvertRecord();
             EXPECT_EQ(zrltest::Outcome(converted, conversion, output, pairs), streamed) << "streamed alike";
@@ -183,6 +185,8 @@ TEST(ConvertRecord, RecordsTooShortRaiseListIndexError)
         {{kDeclaration, "<record>", World(), "<events>"}, "List index out of bounds (4)"},
         {{kDeclaration, "<record>", World(), "<events>", Chq("A")}, "List index out of bounds (5)"},
         {{kDeclaration, "<record>", World(), "<events>", "<note>x</note>"}, "List index out of bounds (5)"},
+        {{kDeclaration, "<record>", World(), "<events>", "<note>x</note>", "", "", "", "", "", "", "", "", "", ""},
+         "List index out of bounds (15)"},
     };
     for (const Case& c : cases) {
         Attempt run(c.lines);

@@ -57,8 +57,11 @@ const EventKind* FindEventKind(std::string_view name)
 void RecordConversion::ConvertEvents(std::string_view line)
 {
     for (;; line = ReadLine(), cursor_ = readingLine_) {
-        if (line.empty())
-            continue; // a blank line between events
+        if (line.empty()) {
+            SkipBlankLines(); // blank lines between events
+            cursor_ = readingLine_;
+            continue;
+        }
         const std::string_view name = ElementName(line);
         if (name == "/events")
             return;

@@ -38,8 +38,10 @@ std::string_view RecordConversion::ConvertHeadquarters()
     std::string_view line;
     for (;;) {
         line = ReadLine();
-        if (line.empty())
+        if (line.empty()) {
+            SkipBlankLines();
             continue;
+        }
         const std::string_view name = ElementName(line);
         if (name == "chq") {
             if (hqCount_ > 0)

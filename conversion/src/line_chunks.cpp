@@ -15,6 +15,15 @@ namespace {
 // Chunks under way when reading ahead: one read, one filled, one being filled.
 constexpr std::size_t kChunksAhead = 3;
 
+// Adds count blank lines after the chunk's last line.
+void AddBlankLines(LineChunk& chunk, std::size_t count)
+{
+    if (!chunk.blankRuns.empty() && chunk.blankRuns.back().before == chunk.lines.size())
+        chunk.blankRuns.back().count += count;
+    else
+        chunk.blankRuns.push_back({chunk.lines.size(), count});
+}
+
 // A file smaller than a chunk takes a chunk of its size, one byte more so
 // that its end is seen at once.
 std::size_t ChunkSizeFor(const InputDescriptor& input, std::size_t chunkSize)
@@ -33,6 +42,7 @@ LineSplitter::LineSplitter(std::unique_ptr<InputDescriptor> input, std::size_t c
 void LineSplitter::Fill(LineChunk& chunk)
 {
     chunk.lines.clear();
+    chunk.blankRuns.clear();
     chunk.last = false;
     chunk.failure = nullptr;
     try {
@@ -51,11 +61,11 @@ void LineSplitter::Fill(LineChunk& chunk)
         lineStart_ = 0;
         scanned_ = size; // the line carried holds no break
 
-        while (chunk.lines.empty()) {
+        while (chunk.lines.empty() && chunk.blankRuns.empty()) {
             if (!Read(chunk, size)) {
                 // The text after the last break is the last line.
                 if (!cuttingSpaces_ || lineStarted_)
-                    chunk.lines.emplace_back(chunk.bytes.data() + lineStart_, size - lineStart_);
+                    AddLine(chunk, chunk.bytes.data() + size);
                 chunk.last = true;
                 return;
             }
@@ -83,7 +93,13 @@ void LineSplitter::Split(LineChunk& chunk, std::size_t size)
             }
         }
         // A line with no leading space, or an empty one, is taken without
-        // a search: blank lines cost little.
+        // a search: blank lines cost little, and many in a row less.
+        if (cuttingSpaces_ && !lineStarted_) {
+            at = SkipBlankLines(chunk, at, size);
+            lineStart_ = at;
+            if (at == size)
+                break;
+        }
         if (cuttingSpaces_) {
             const std::size_t spaces = bytes[at] == ' ' ? LeadingSpaces({bytes + at, size - at}) : 0;
             lineStarted_ = lineStarted_ || spaces > 0;
@@ -101,13 +117,45 @@ void LineSplitter::Split(LineChunk& chunk, std::size_t size)
         }
         if (++lines_ > std::numeric_limits<std::int32_t>::max())
             throw EStringListError::CannotInsert();
-        chunk.lines.emplace_back(bytes + lineStart_, static_cast<std::size_t>(lineBreak - (bytes + lineStart_)));
+        AddLine(chunk, lineBreak);
         afterCarriageReturn_ = *lineBreak == '\r';
         at = static_cast<std::size_t>(lineBreak - bytes) + 1;
         cuttingSpaces_ = true;
         lineStarted_ = false;
     }
     scanned_ = at;
+}
+
+void LineSplitter::AddLine(LineChunk& chunk, const char* end)
+{
+    const char* start = chunk.bytes.data() + lineStart_;
+    if (end > start)
+        chunk.lines.emplace_back(start, static_cast<std::size_t>(end - start));
+    else
+        AddBlankLines(chunk, 1);
+}
+
+std::size_t LineSplitter::SkipBlankLines(LineChunk& chunk, std::size_t at, std::size_t size)
+{
+    // Eight bytes at a time: four CR LF or eight LF.
+    constexpr std::size_t kStep = 8;
+    const char* bytes = chunk.bytes.data();
+    std::size_t skipped = 0;
+    for (; size - at >= kStep; at += kStep) {
+        if (std::memcmp(bytes + at, "\r\n\r\n\r\n\r\n", kStep) == 0)
+            skipped += 4;
+        else if (std::memcmp(bytes + at, "\n\n\n\n\n\n\n\n", kStep) == 0)
+            skipped += 8;
+        else
+            break;
+    }
+    if (skipped > 0) {
+        lines_ += static_cast<std::int64_t>(skipped);
+        if (lines_ > std::numeric_limits<std::int32_t>::max())
+            throw EStringListError::CannotInsert();
+        AddBlankLines(chunk, skipped);
+    }
+    return at;
 }
 
 bool LineSplitter::Read(LineChunk& chunk, std::size_t& size)

@@ -24,9 +24,17 @@
 namespace zrl::detail {
 
 struct LineChunk {
+    // Blank lines in a row, kept as their number: before which of the lines
+    // with text they stand, and how many.
+    struct BlankRun {
+        std::size_t before;
+        std::size_t count;
+    };
+
     Bytes bytes{0};
-    // View bytes; a chunk of blank lines has a quarter of a million.
+    // The lines with text, viewing bytes; a chunk may have tens of thousands.
     std::vector<std::string_view, LargeBlockAllocator<std::string_view>> lines;
+    std::vector<BlankRun> blankRuns; // in the order of the lines
     bool last = false;                   // no line comes after these
     std::exception_ptr failure;          // raised once the lines are read
 };
@@ -38,7 +46,8 @@ class LineSplitter {
 public:
     LineSplitter(std::unique_ptr<InputDescriptor> input, std::size_t chunkSize);
 
-    // Fills chunk with the next lines: at least one, unless the stream ends.
+    // Fills chunk with the next lines: at least one, with text or blank,
+    // unless the stream ends.
     // A failure to read, a line that does not fit in memory and more lines
     // than a list holds end the stream with the failure in the chunk.
     void Fill(LineChunk& chunk);
@@ -47,6 +56,11 @@ public:
 
 private:
     void Split(LineChunk& chunk, std::size_t size);
+    // Adds the line that ends at end to the chunk's lines or blank runs.
+    void AddLine(LineChunk& chunk, const char* end);
+    // Passes over the blank lines ended by CR LF, or by LF, from at on, many
+    // at a time, and counts them in the chunk; where they end.
+    std::size_t SkipBlankLines(LineChunk& chunk, std::size_t at, std::size_t size);
     // Reads more into the chunk behind its size bytes; false at the end.
     bool Read(LineChunk& chunk, std::size_t& size);
 

@@ -56,6 +56,14 @@ std::string_view RecordConversion::ReadLine()
     return line;
 }
 
+void RecordConversion::SkipBlankLines()
+{
+    if (const std::int32_t skipped = input_->SkipBlankLines(); skipped > 0) {
+        nextLine_ += skipped;
+        readingLine_ = nextLine_ - 1;
+    }
+}
+
 bool RecordConversion::ConvertChecked()
 {
     if (ReadLine() != kXmlDeclaration)

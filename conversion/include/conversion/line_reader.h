@@ -40,11 +40,21 @@ public:
     // EStringListError when the record has more lines than a list holds, and
     // std::bad_alloc when a line does not fit in memory.
     bool NextLine(std::string_view& line) override;
+    std::int32_t SkipBlankLines() override;
 
 private:
+    // Makes the next lines ready to hand out: the run of blank lines that
+    // stands before the next line with text, or the lines with text up to
+    // the next run, from the next chunk when this one is done. False once
+    // every line has been handed out.
+    bool NextStretch();
+
     std::unique_ptr<detail::LineChunks> chunks_;
     detail::LineChunk* chunk_ = nullptr;
-    std::size_t next_ = 0; // the line of the chunk to hand out next
+    std::size_t next_ = 0;       // the line with text to hand out next
+    std::size_t textUpTo_ = 0;   // lines with text before it go out as they are
+    std::size_t nextRun_ = 0;    // the run of blank lines to hand out next
+    std::size_t blanksLeft_ = 0; // of the run being handed out
 };
 
 } // namespace zrl

@@ -4,6 +4,7 @@
 
 #include "conversion/line_list.h"
 
+#include <cstdint>
 #include <string_view>
 
 namespace zrl {
@@ -18,6 +19,11 @@ public:
     // returns true; false once every line has been read. The view stays valid
     // until the next call.
     virtual bool NextLine(std::string_view& line) = 0;
+
+    // Passes over the blank lines that come next, as many as the source has
+    // at hand (perhaps none), and returns how many: a source that keeps
+    // blank lines in a row as their number hands them over at once.
+    virtual std::int32_t SkipBlankLines() { return 0; }
 
 protected:
     LineSource() = default;

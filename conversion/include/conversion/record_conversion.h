@@ -68,6 +68,9 @@ private:
     // The next input line; raises EStringListError with its index when the
     // record has no more.
     std::string_view ReadLine();
+    // Passes over the blank lines that follow the blank line just read, as
+    // many as the input has at hand, as if each were read.
+    void SkipBlankLines();
     // False when line's element is not named "world"; else appends the three
     // header lines and sets hqCount().
     bool ConvertWorld(std::string_view line);
