@@ -33,8 +33,11 @@ std::string_view RecordConversion::ConvertHeadquarters()
     // converts them runs backwards from the block's end; no other line is.
     // Blank lines neither end the block nor count in it.
     detail::TextArena texts;
-    // A block may have millions of lines: their lists in large pages.
+    // A block may have millions of lines: their lists in large pages, with
+    // room at once for as many as the count expects, up to a million (room
+    // that is never used takes no memory).
     std::vector<HeadquartersLine, detail::LargeBlockAllocator<HeadquartersLine>> chqLines;
+    chqLines.reserve(static_cast<std::size_t>(std::clamp(hqCount_, 0, 1 << 20)));
     std::string_view line;
     for (;;) {
         line = ReadLine();
