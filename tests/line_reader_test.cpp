@@ -103,6 +103,21 @@ TEST(LineReader, SplitsAndCutsLeadingSpacesWhereverTheBufferEnds)
     }
 }
 
+// Blank lines in a row go over at once, as many as the chunk at hand holds.
+TEST(LineReader, HandsOverBlankLinesInARowAtOnce)
+{
+    const std::string bytes = Repeated("\n", 25) + "x";
+    for (const auto& [chunkSize, skipped] : {std::pair{std::size_t{1} << 20, 24}, {std::size_t{8}, 7}}) {
+        const zrltest::BytesDescriptor file(bytes);
+        LineReader reader(file.fd(), "in", chunkSize);
+        std::string_view line;
+        ASSERT_TRUE(reader.NextLine(line));
+        EXPECT_EQ(line, "");
+        EXPECT_EQ(reader.SkipBlankLines(), skipped) << "read " << chunkSize << " at a time";
+        EXPECT_EQ(reader.SkipBlankLines(), 0) << "none left of the run";
+    }
+}
+
 #ifndef _WIN32 // pipes whose writers never stop, ended by SIGPIPE
 // Only what the conversion needs is read: a pipe whose writer never closes
 // it, or never stops writing, does not hold the reader.

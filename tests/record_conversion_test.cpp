@@ -273,6 +273,31 @@ TEST(ConvertHeadquarters, Errors)
     }
 }
 
+// A pairs output that fails: the line whose pair failed goes out all the
+// same, with the lines the scan went through before it.
+TEST(ConvertHeadquarters, LineOfAFailedPairGoesOut)
+{
+    class FailingAtSecondPair final : public LineOutput {
+    public:
+        std::int32_t Count() const override { return count_; }
+        void Append(std::string_view) override
+        {
+            if (count_ == 1)
+                throw EStringListError::CannotInsert();
+            ++count_;
+        }
+
+    private:
+        std::int32_t count_ = 0;
+    };
+    LineList input;
+    Fill(input, Record({Chq("A"), Chq("B"), Chq("C")}, "3"));
+    LineList output;
+    FailingAtSecondPair pairs;
+    ExpectError<EStringListError>([&] { ConvertRecord(input, output, pairs); }, "Unable to insert a line");
+    EXPECT_EQ(LinesOf(output), WithHeader({CreateHq("B"), CreateHq("C")}, "3"));
+}
+
 TEST(ConvertHeadquarters, ManyLinesKeepTheirOrder)
 {
     Lines body;

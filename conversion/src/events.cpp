@@ -83,8 +83,9 @@ void RecordConversion::ConvertEvent(std::string_view line, std::string_view name
     items[0] = kind->word;
     for (std::size_t j = 0; j < kind->writtenCount; ++j) {
         // Each field was just written as its two words, where it starts and
-        // its size; taken as two words, each is read straight from its
-        // write, where a copy in one move waits for both to reach memory.
+        // its size. Built again from them, it is copied as two words too
+        // (a plain copy may move it in one, which waits for both writes to
+        // reach memory instead of reading each straight from its write).
         const std::string_view field = fields[kind->written[j]];
         items[1 + j] = std::string_view(field.data(), field.size());
     }

@@ -29,8 +29,8 @@ struct HeadquartersLine {
 
 std::string_view RecordConversion::ConvertHeadquarters()
 {
-    // The block's "chq" lines are kept as they pass, for the scan that
-    // converts them runs backwards from the block's end; no other line is.
+    // The block's "chq" lines are kept as they pass, for the scan that checks
+    // them runs backwards from the block's end; no other line is.
     // Blank lines neither end the block nor count in it.
     detail::TextArena texts;
     // A block may have millions of lines: their lists in large pages, with
@@ -70,7 +70,7 @@ std::string_view RecordConversion::ConvertHeadquarters()
     };
     try {
         std::string pair;
-        for (auto chq = chqLines.rbegin(); made < hqCount_; ++made, ++chq) {
+        for (auto chq = chqLines.rbegin(); made < hqCount_; ++chq) {
             // Fewer "chq" lines than the count: the scan runs on past the
             // start of the record, whose first four lines hold none.
             if (chq == chqLines.rend())
@@ -79,6 +79,7 @@ std::string_view RecordConversion::ConvertHeadquarters()
             std::string_view h[4];
             ReadFields(chq->text, h);
             ParseInt(h[0]); // the time field must be a number
+            ++made; // the line goes out whatever becomes of its pair
             pair.assign(h[1]).append("=").append(h[2]);
             hqPairs_.Append(pair);
         }

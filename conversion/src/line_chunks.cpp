@@ -95,7 +95,7 @@ void LineSplitter::Split(LineChunk& chunk, std::size_t size)
         // A line with no leading space, or an empty one, is taken without
         // a search: blank lines cost little, and many in a row less.
         if (cuttingSpaces_ && !lineStarted_) {
-            at = SkipBlankLines(chunk, at, size);
+            at = SplitBlankRun(chunk, at, size);
             lineStart_ = at;
             if (at == size)
                 break;
@@ -135,7 +135,7 @@ void LineSplitter::AddLine(LineChunk& chunk, const char* end)
         AddBlankLines(chunk, 1);
 }
 
-std::size_t LineSplitter::SkipBlankLines(LineChunk& chunk, std::size_t at, std::size_t size)
+std::size_t LineSplitter::SplitBlankRun(LineChunk& chunk, std::size_t at, std::size_t size)
 {
     // Eight bytes at a time: four CR LF or eight LF.
     constexpr std::size_t kStep = 8;
@@ -149,12 +149,15 @@ std::size_t LineSplitter::SkipBlankLines(LineChunk& chunk, std::size_t at, std::
         else
             break;
     }
-    if (skipped > 0) {
-        lines_ += static_cast<std::int64_t>(skipped);
-        if (lines_ > std::numeric_limits<std::int32_t>::max())
-            throw EStringListError::CannotInsert();
-        AddBlankLines(chunk, skipped);
-    }
+    if (skipped == 0)
+        return at;
+    // Past the most lines a list holds, the lines up to it are handed out
+    // before the failure, as one by one.
+    const auto room = static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max() - lines_);
+    AddBlankLines(chunk, std::min(skipped, room));
+    lines_ += static_cast<std::int64_t>(std::min(skipped, room));
+    if (skipped > room)
+        throw EStringListError::CannotInsert();
     return at;
 }
 

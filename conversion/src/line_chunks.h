@@ -32,7 +32,7 @@ struct LineChunk {
     };
 
     Bytes bytes{0};
-    // The lines with text, viewing bytes; a chunk may have tens of thousands.
+    // The lines with text, viewing bytes; a chunk may have half a million.
     std::vector<std::string_view, LargeBlockAllocator<std::string_view>> lines;
     std::vector<BlankRun> blankRuns; // in the order of the lines
     bool last = false;                   // no line comes after these
@@ -58,9 +58,9 @@ private:
     void Split(LineChunk& chunk, std::size_t size);
     // Adds the line that ends at end to the chunk's lines or blank runs.
     void AddLine(LineChunk& chunk, const char* end);
-    // Passes over the blank lines ended by CR LF, or by LF, from at on, many
-    // at a time, and counts them in the chunk; where they end.
-    std::size_t SkipBlankLines(LineChunk& chunk, std::size_t at, std::size_t size);
+    // Adds the blank lines ended by CR LF, or by LF, from at on to the chunk
+    // as a run, many at a time; where they end.
+    std::size_t SplitBlankRun(LineChunk& chunk, std::size_t at, std::size_t size);
     // Reads more into the chunk behind its size bytes; false at the end.
     bool Read(LineChunk& chunk, std::size_t& size);
 

@@ -116,6 +116,28 @@ void LineList::Append(std::string_view s)
     Changed();
 }
 
+// The parts go into the block at once, unless one holds a break or a NUL.
+void LineList::AppendJoined(std::span<const std::string_view> parts)
+{
+    std::size_t size = 0;
+    for (std::string_view part : parts) {
+        if (detail::HoldsBreakOrNul(part))
+            return LineOutput::AppendJoined(parts);
+        size += part.size();
+    }
+    detail::LineStore& store = *store_;
+    store.CheckRoom();
+    detail::Block& block = RoomFor(store, size + 1);
+    char* at = block.bytes.data() + block.used;
+    store.AddLine({store.blocks.size() - 1, block.used}, size, size + 1);
+    for (std::string_view part : parts)
+        for (const char c : part)
+            *at++ = c;
+    *at = '\n';
+    block.used += size + 1;
+    Changed();
+}
+
 // The new line is kept apart, taking no bytes of the blocks; the lines after
 // it move one place down, and so do the marks after it.
 void LineList::InsertLine(std::int64_t i, std::string_view s)

@@ -21,9 +21,9 @@ bool IsRegularFile(int fd)
 }
 } // namespace
 
-LineWriter::LineWriter(int fd, std::string name, WriteBack writeBack)
+LineWriter::LineWriter(int fd, std::string name, Flushing flushing)
     : name_(std::move(name)),
-      writer_(std::make_unique<detail::PieceWriter>(fd, writeBack == WriteBack::Early && IsRegularFile(fd))),
+      writer_(std::make_unique<detail::PieceWriter>(fd, flushing == Flushing::AsItGoes && IsRegularFile(fd))),
       piece_(writer_->EmptyPiece())
 {
 }
@@ -39,8 +39,10 @@ std::int32_t LineWriter::Count() const
 // its own.
 void LineWriter::Append(std::string_view s)
 {
-    if (!RoomFor(s.size()))
-        return WriteLong(s);
+    if (!RoomFor(s.size())) {
+        const std::string_view parts[] = {s};
+        return WriteLong(parts);
+    }
     if (!s.empty())
         std::memcpy(piece_.get() + used_, s.data(), s.size());
     used_ += s.size();
@@ -61,9 +63,29 @@ bool LineWriter::RoomFor(std::size_t size)
     return size + 2 <= kPieceSize;
 }
 
-void LineWriter::WriteLong(std::string_view s)
+void LineWriter::AppendJoined(std::span<const std::string_view> parts)
 {
-    writer_->WriteNow(s.data(), s.size());
+    std::size_t size = 0;
+    for (std::string_view part : parts)
+        size += part.size();
+    if (!RoomFor(size))
+        return WriteLong(parts);
+    char* out = piece_.get() + used_;
+    for (std::string_view part : parts) {
+        if (!part.empty())
+            std::memcpy(out, part.data(), part.size());
+        out += part.size();
+    }
+    *out++ = '\r';
+    *out = '\n';
+    used_ += size + 2;
+    ++count_;
+}
+
+void LineWriter::WriteLong(std::span<const std::string_view> parts)
+{
+    for (std::string_view part : parts)
+        writer_->WriteNow(part.data(), part.size());
     writer_->WriteNow("\r\n", 2);
     CheckWrites();
     ++count_;

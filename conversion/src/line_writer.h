@@ -18,12 +18,12 @@ class PieceWriter;
 class LineWriter : public LineOutput {
 public:
     // Whether the lines are flushed to the disk every few megabytes as they
-    // are written, so that the flush which ends a save waits for little. Not
-    // for a file that is to vanish.
-    enum class WriteBack { Later, Early };
+    // are written, so that the flush which ends a save waits for little, or
+    // not at all here (a file that is to vanish, a pipe).
+    enum class Flushing { None, AsItGoes };
 
     // Writes to fd, which stays open; name is the file name errors quote.
-    LineWriter(int fd, std::string name, WriteBack writeBack = WriteBack::Later);
+    LineWriter(int fd, std::string name, Flushing flushing = Flushing::None);
     ~LineWriter() override;
     LineWriter(const LineWriter&) = delete;
     LineWriter& operator=(const LineWriter&) = delete;
@@ -34,6 +34,10 @@ public:
     // EStringListError when Count() would pass the largest 32-bit number.
     void Append(std::string_view s) override;
 
+    // Copies the parts into the piece being filled, or writes them at once,
+    // part by part, when the line is longer than a piece.
+    void AppendJoined(std::span<const std::string_view> parts) override;
+
     // Writes everything appended. Raises EFWriteError when a write failed.
     void Flush();
 
@@ -42,8 +46,8 @@ private:
     // handing a piece too full for it over to be written; false for a line
     // longer than a piece. Raises as Append does.
     bool RoomFor(std::size_t size);
-    // Writes a line longer than a piece at once.
-    void WriteLong(std::string_view s);
+    // Writes a line longer than a piece at once, part by part.
+    void WriteLong(std::span<const std::string_view> parts);
     // Raises EFWriteError when a write failed.
     void CheckWrites();
 

@@ -17,7 +17,7 @@ ResultFile::ResultFile(const std::string& path, TemporaryFileWatch* watch) : nam
     if (spool_)
         writer_ = std::make_unique<LineWriter>(spool_->Descriptor(), spool_->Name());
     else
-        writer_ = std::make_unique<LineWriter>(save_->Descriptor(), name_, LineWriter::WriteBack::Early);
+        writer_ = std::make_unique<LineWriter>(save_->Descriptor(), name_, LineWriter::Flushing::AsItGoes);
 }
 
 ResultFile::ResultFile(int fd, std::string name)
@@ -36,6 +36,11 @@ std::int32_t ResultFile::Count() const
 void ResultFile::Append(std::string_view s)
 {
     writer_->Append(s);
+}
+
+void ResultFile::AppendJoined(std::span<const std::string_view> parts)
+{
+    writer_->AppendJoined(parts);
 }
 
 void ResultFile::Commit()

@@ -92,9 +92,10 @@ std::size_t FindClosingTag(std::string_view name, std::string_view s)
     return kNone;
 }
 
-// The rules count positions from 1; the offsets here count from 0. Where a
-// rule clamps a part that would run outside the text, the part is empty.
-
+// The rules count positions from 1; the offsets here and in Scan count from
+// 0. Where a rule clamps a part that would run outside the text, the part is
+// empty.
+//
 // Where the first element's name stands in s: between its "<", which must
 // not be the last character, and the first ">", which may also stand before
 // the "<" (the name is then empty). Nothing when s has no such "<" or no

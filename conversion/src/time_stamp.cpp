@@ -85,8 +85,7 @@ const TimeStamp& TimeStamps::Text(std::int32_t seconds)
     // Two digits at once, from a table of them.
     static constexpr char kPairs[] = "00010203040506070809101112131415161718192021222324252627282930"
                                      "31323334353637383940414243444546474849505152535455565758596061";
-    const char tail[] = {last_.text[kSecondsAt - 2], '-', kPairs[2 * second], kPairs[2 * second + 1]};
-    std::memcpy(last_.text + kSecondsAt - 2, tail, sizeof tail);
+    std::memcpy(last_.text + kSecondsAt, kPairs + 2 * second, 2);
     return last_;
 }
 

@@ -3,15 +3,15 @@
 // line's word, then its fields), then a closing ";". A line is made from
 // views of its parts and composed only where it goes.
 
-#include "bytes.h"
 #include "conversion/line_output.h"
 #include "conversion/time_stamp.h"
 #include "short_copy.h"
 
+#include <array>
+#include <cassert>
 #include <cstddef>
 #include <cstring>
 #include <span>
-#include <string>
 #include <string_view>
 
 namespace zrl::detail {
@@ -22,7 +22,11 @@ public:
     static constexpr std::size_t kMostItems = 6;
 
     // stamp and items must outlive the line.
-    Zrl1Line(const TimeStamp& stamp, std::span<const std::string_view> items) : stamp_(stamp), items_(items) {}
+    Zrl1Line(const TimeStamp& stamp, std::span<const std::string_view> items) : stamp_(stamp), items_(items)
+    {
+        assert(items.size() <= kMostItems);
+    }
+    Zrl1Line(const TimeStamp&&, std::span<const std::string_view>) = delete;
 
     // Number of bytes of the line.
     std::size_t Size() const
@@ -36,13 +40,13 @@ public:
     // Writes the Size() bytes of the line at out.
     void WriteTo(char* out) const
     {
-        // The stamp's first sixteen bytes, then its last four, each in one
-        // move, as TimeStamps writes them.
-        constexpr std::size_t kHead = 16;
-        constexpr std::size_t kTail = 4;
-        static_assert(kHead + kTail > sizeof stamp_.text && kTail <= sizeof stamp_.text);
-        std::memcpy(out, stamp_.text, kHead);
-        std::memcpy(out + sizeof stamp_.text - kTail, stamp_.text + sizeof stamp_.text - kTail, kTail);
+        // The stamp's first sixteen bytes, then the "-", then the seconds in
+        // one move of two, as TimeStamps writes them last: each part is read
+        // straight from its write.
+        static_assert(sizeof stamp_.text == 16 + 1 + 2);
+        std::memcpy(out, stamp_.text, 16);
+        out[16] = stamp_.text[16];
+        std::memcpy(out + 17, stamp_.text + 17, 2);
         out += sizeof stamp_.text;
         for (std::string_view item : items_) {
             out[0] = ';';
@@ -54,8 +58,8 @@ public:
     }
 
     // Appends the line to output: composed on the stack when short, as most
-    // are, else in a block of its size (in large pages, for a line of
-    // megabytes).
+    // are, else handed over in its parts, which a long field may make
+    // megabytes.
     void AppendTo(LineOutput& output) const
     {
         const std::size_t size = Size();
@@ -64,17 +68,15 @@ public:
             WriteTo(line);
             return output.Append({line, size});
         }
-        Bytes line(size);
-        WriteTo(line.data());
-        output.Append({line.data(), size});
-    }
-
-    // The line's text.
-    std::string Text() const
-    {
-        std::string text(Size(), '\0');
-        WriteTo(text.data());
-        return text;
+        std::array<std::string_view, 2 * kMostItems + 2> parts;
+        std::size_t count = 0;
+        parts[count++] = stamp_;
+        for (std::string_view item : items_) {
+            parts[count++] = "; ";
+            parts[count++] = item;
+        }
+        parts[count++] = ";";
+        output.AppendJoined(std::span(parts).first(count));
     }
 
 private:

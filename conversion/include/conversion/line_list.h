@@ -51,6 +51,7 @@ public:
 
     // Adds s after the last line.
     void Append(std::string_view s) override;
+    void AppendJoined(std::span<const std::string_view> parts) override;
 
     // Inserts s as line i, moving lines i ... Count()-1 one place down; i may
     // be Count(). Raises EStringListError for any other index. Takes the time

@@ -4,6 +4,7 @@
 // (zrlconv-cli's), or NoLines for a result nobody asked for.
 
 #include <cstdint>
+#include <span>
 #include <string_view>
 
 namespace zrl {
@@ -17,6 +18,12 @@ public:
 
     // Adds s after the last line.
     virtual void Append(std::string_view s) = 0;
+
+    // Adds the line made of parts, one after another, as Append of their
+    // joined text does. An output that can puts them in place without
+    // joining them first: a conversion hands over its long lines so, which
+    // may be megabytes.
+    virtual void AppendJoined(std::span<const std::string_view> parts);
 
 protected:
     LineOutput() = default;

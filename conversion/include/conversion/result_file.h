@@ -47,6 +47,7 @@ public:
 
     // Adds s after the last line. Raises EFWriteError when a write fails.
     void Append(std::string_view s) override;
+    void AppendJoined(std::span<const std::string_view> parts) override;
 
     // Writes every line appended so far into the temporary file and flushes
     // it to disk, so that a Commit then only puts it in place; a descriptor,

@@ -24,9 +24,9 @@ TimeStamp TimeStampText(std::int32_t seconds);
 // minute only the seconds change, within its day only the time.
 class TimeStamps {
 public:
-    // The stamp, valid until the next call. Its last four bytes, the
-    // minute's last digit, "-" and the seconds, are written last and at
-    // once: copied in one move, they are read straight from that write.
+    // The stamp, valid until the next call. The two digits of the seconds
+    // are written last, in one move: copied in one move of two, they are
+    // read straight from that write.
     const TimeStamp& Text(std::int32_t seconds);
 
 private:
