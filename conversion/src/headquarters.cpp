@@ -22,6 +22,7 @@ namespace {
 // A "chq" line of the block, kept until the block ends.
 struct HeadquartersLine {
     std::int32_t index;
+    std::int32_t seconds = 0; // its time field, once the scan has read it
     std::string_view text;
 };
 
@@ -48,24 +49,25 @@ std::string_view RecordConversion::ConvertHeadquarters()
         const std::string_view name = ElementName(line);
         if (name == "chq") {
             if (hqCount_ > 0)
-                chqLines.push_back({readingLine_, texts.Keep(line)});
+                chqLines.push_back({.index = readingLine_, .text = texts.Keep(line)});
         } else if (name != "rhq") {
             break;
         }
     }
     cursor_ = readingLine_;
 
-    // The scan checks the lines and gives the pairs; the lines it went
-    // through, the last of the block, are then converted again in the order
-    // of the input and go out right behind the header, also when a line
-    // fails. Nothing converted is kept meanwhile.
+    // The scan checks the lines, reads their times and gives the pairs; the
+    // lines it went through, the last of the block, then go out in the order
+    // of the input right behind the header, also when a line fails, made
+    // from their fields read again and the times kept. Nothing converted is
+    // kept meanwhile.
     std::int32_t made = 0;
     const auto appendCreated = [&] {
         for (auto chq = chqLines.end() - made; chq != chqLines.end(); ++chq) {
             std::string_view h[4];
             ReadFields(chq->text, h);
             const std::string_view converted[] = {"create_hq", h[1], h[3], h[2]};
-            detail::Zrl1Line(stamps_.Text(ParseInt(h[0])), converted).AppendTo(output_);
+            detail::Zrl1Line(stamps_.Text(chq->seconds), converted).AppendTo(output_);
         }
     };
     try {
@@ -78,7 +80,7 @@ std::string_view RecordConversion::ConvertHeadquarters()
             readingLine_ = chq->index;
             std::string_view h[4];
             ReadFields(chq->text, h);
-            ParseInt(h[0]); // the time field must be a number
+            chq->seconds = ParseInt(h[0]);
             ++made; // the line goes out whatever becomes of its pair
             pair.assign(h[1]).append("=").append(h[2]);
             hqPairs_.Append(pair);
