@@ -156,8 +156,11 @@ protected:
     }
 
     // Does work with only this many megabytes of address space beyond what
-    // the process has now.
-    static void WithAddressSpaceToSpare(rlim_t megabytes, const std::function<void()>& work)
+    // the process has now. The window is hidden meanwhile: Qt paints large
+    // areas on threads it starts as it needs them and waits for them without
+    // end when the system refuses one, as it does once the work has taken
+    // the address space left (seen on a loaded machine).
+    void WithAddressSpaceToSpare(rlim_t megabytes, const std::function<void()>& work)
     {
         long pages = 0;
         std::ifstream("/proc/self/statm") >> pages;
@@ -165,9 +168,11 @@ protected:
         getrlimit(RLIMIT_AS, &saved);
         const rlimit limited{static_cast<rlim_t>(pages) * static_cast<rlim_t>(sysconf(_SC_PAGESIZE)) + (megabytes << 20),
                              saved.rlim_max};
+        window_.hide();
         setrlimit(RLIMIT_AS, &limited);
         work();
         setrlimit(RLIMIT_AS, &saved);
+        window_.show();
     }
 
     // Does work with files limited to bytes, as on a disk that fills up.
