@@ -145,8 +145,14 @@ TEST(ReadFields, AgreesWithElementValueAndRestTakenInTurn)
         }
         return fields;
     };
-    for (std::string_view line : cases)
+    const auto tryRead = [](std::string_view line) -> Fields {
+        std::vector<std::string_view> fields(2);
+        return TryReadFields(line, fields) ? Fields(fields) : std::nullopt;
+    };
+    for (std::string_view line : cases) {
         EXPECT_EQ(read(line), readInTurn(line)) << line;
+        EXPECT_EQ(tryRead(line), readInTurn(line)) << line;
+    }
 }
 
 TEST(ReadFields, TooFewChildrenRaiseRangeError)
@@ -154,4 +160,6 @@ TEST(ReadFields, TooFewChildrenRaiseRangeError)
     std::string_view fields[3];
     ExpectError<ERangeError>([&] { ReadFields("<ret><t>0</t><a>P</a></ret>", fields); }, "Range check error");
     ExpectError<ERangeError>([&] { ReadFields("<ret></ret>", fields); }, "Range check error");
+    EXPECT_FALSE(TryReadFields("<ret><t>0</t><a>P</a></ret>", fields));
+    EXPECT_FALSE(TryReadFields("", fields));
 }

@@ -81,8 +81,10 @@ TEST(ParseInt, AcceptedForms)
         {"0000000001", 1},
         {"12345678", 12345678},
     };
-    for (const Case& c : cases)
+    for (const Case& c : cases) {
         EXPECT_EQ(ParseInt(c.text), c.expected) << c.text;
+        EXPECT_EQ(TryParseInt(c.text), c.expected) << c.text;
+    }
 }
 
 TEST(ParseInt, RejectedFormsQuoteTheText)
@@ -94,7 +96,9 @@ TEST(ParseInt, RejectedFormsQuoteTheText)
         "/1234567", "1/234567", "12:34567", "123:4567", "1234/567", "12345:67", "123456/7", "1234567:",
         "1234567\x7F", "9999999999", "111273594 ",
     };
-    for (std::string_view text : rejected)
+    for (std::string_view text : rejected) {
         zrltest::ExpectError<EConvertError>([&] { ParseInt(text); },
                                             "'" + std::string(text) + "' is not a valid integer value");
+        EXPECT_EQ(TryParseInt(text), std::nullopt) << text;
+    }
 }

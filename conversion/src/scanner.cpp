@@ -253,16 +253,27 @@ bool ReadFieldsOfUsualShape(std::string_view line, std::span<std::string_view> f
 
 } // namespace
 
-void ReadFields(std::string_view line, std::span<std::string_view> fields)
+bool TryReadFields(std::string_view line, std::span<std::string_view> fields)
 {
     if (ReadFieldsOfUsualShape(line, fields))
-        return;
+        return true;
+    if (line.empty())
+        return false;
     std::string_view children = ElementValue(line);
     for (std::string_view& field : fields) {
+        if (children.empty())
+            return false; // no text left to take a child from
         const ElementScan scan = Scan(children);
         field = scan.whole ? scan.value : children;
         children = scan.whole ? scan.rest : children;
     }
+    return true;
+}
+
+void ReadFields(std::string_view line, std::span<std::string_view> fields)
+{
+    if (!TryReadFields(line, fields))
+        throw ERangeError();
 }
 
 } // namespace zrl

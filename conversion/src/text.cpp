@@ -122,7 +122,8 @@ std::optional<std::int32_t> PlainDecimal(std::string_view s)
     return static_cast<std::int32_t>(value);
 }
 
-bool TryParseInt(std::string_view text, std::int32_t& result)
+// Any number of the rules: leading spaces, a sign, a hex prefix.
+bool ParseGeneral(std::string_view text, std::int32_t& result)
 {
     while (!text.empty() && text.front() == ' ')
         text.remove_prefix(1);
@@ -146,14 +147,21 @@ bool TryParseInt(std::string_view text, std::int32_t& result)
 
 } // namespace
 
-std::int32_t ParseInt(std::string_view s)
+std::optional<std::int32_t> TryParseInt(std::string_view s)
 {
     if (const std::optional<std::int32_t> value = PlainDecimal(s))
-        return *value;
+        return value;
     std::int32_t result = 0;
-    if (!TryParseInt(s, result))
-        throw EConvertError(s);
+    if (!ParseGeneral(s, result))
+        return std::nullopt;
     return result;
+}
+
+std::int32_t ParseInt(std::string_view s)
+{
+    if (const std::optional<std::int32_t> value = TryParseInt(s))
+        return *value;
+    throw EConvertError(s);
 }
 
 } // namespace zrl

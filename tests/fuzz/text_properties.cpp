@@ -6,6 +6,7 @@
 #include "conversion/scanner.h"
 #include "conversion/text.h"
 
+#include <algorithm>
 #include <charconv>
 #include <optional>
 #include <string>
@@ -101,6 +102,7 @@ void CheckParseInt(std::string_view s)
     } catch (const zrl::EConvertError&) {
     }
     Require(parsed == LiteralParseInt(s), "ParseInt accepts exactly the integer forms");
+    Require(zrl::TryParseInt(s) == parsed, "TryParseInt reads what ParseInt reads");
 }
 
 void CheckScanner(std::string_view s)
@@ -135,6 +137,10 @@ void CheckScanner(std::string_view s)
             literalRead = false;
         }
         Require(read == literalRead, "ReadFields runs out of text where the literal reading does");
+        std::string_view tried[std::size(fields)];
+        const bool triedRead = zrl::TryReadFields(s, std::span(tried, n));
+        Require(triedRead == read, "TryReadFields fails where ReadFields raises");
+        Require(!read || std::equal(fields, fields + n, tried), "TryReadFields reads what ReadFields reads");
     }
 }
 

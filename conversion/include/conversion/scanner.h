@@ -27,4 +27,7 @@ std::string_view ElementRest(std::string_view s);
 // runs out of text and raises ERangeError.
 void ReadFields(std::string_view line, std::span<std::string_view> fields);
 
+// Reads the fields as ReadFields does; false where ReadFields raises.
+bool TryReadFields(std::string_view line, std::span<std::string_view> fields);
+
 } // namespace zrl

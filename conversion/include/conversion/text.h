@@ -6,6 +6,7 @@
 // plain reading of the rules, which the scanner is tested and fuzzed against.
 
 #include <cstdint>
+#include <optional>
 #include <string_view>
 
 namespace zrl {
@@ -43,5 +44,8 @@ Position FindText(std::string_view needle, std::string_view s);
 // decimal number, or "$", "x", "X", "0x", "0X" and up to 32 bits of hex digits
 // taken as signed. Anything else raises EConvertError quoting s.
 std::int32_t ParseInt(std::string_view s);
+
+// The number ParseInt reads from s; nothing where ParseInt raises.
+std::optional<std::int32_t> TryParseInt(std::string_view s);
 
 } // namespace zrl
