@@ -238,6 +238,28 @@ TEST(ConvertHeadquarters, ChqLineFieldsAndCursor)
     EXPECT_EQ(conversion.conversion.cursor(), 5) << "the first line that is neither chq nor rhq";
 }
 
+// Each chq line is read as it passes and only what goes out of it is kept:
+// fields as they stand, and lines before the last count never checked.
+TEST(ConvertHeadquarters, KeptLinesGoOutAsTheyRead)
+{
+    struct Case {
+        const char* name;
+        Lines chq;
+        Lines created, pairs;
+    } cases[] = {
+        {"an = in a field", {Chq("x=y")}, {CreateHq("x=y")}, {"x=y=Px=y"}},
+        {"empty fields", {"<chq><t>0</t><n></n><p></p><q></q></chq>"}, {"1970-01-01-02-00-00; create_hq; ; ; ;"}, {"="}},
+        {"a time that does not read, before the last", {Chq("A", "soon"), Chq("B")}, {CreateHq("B")}, {"B=PB"}},
+        {"too few fields, before the last", {"<chq><t>0</t></chq>", Chq("B")}, {CreateHq("B")}, {"B=PB"}},
+    };
+    for (const Case& c : cases) {
+        Attempt run(Record(c.chq, "1"));
+        EXPECT_TRUE(run.Convert()) << c.name;
+        EXPECT_EQ(LinesOf(run.output), WithHeader(c.created, "1")) << c.name;
+        EXPECT_EQ(LinesOf(run.pairs), c.pairs) << c.name;
+    }
+}
+
 TEST(ConvertHeadquarters, CountAtMostZeroConvertsNothing)
 {
     for (const char* count : {"0", "-1", "-2147483648"}) {

@@ -14,6 +14,20 @@ std::string_view TextArena::Keep(std::string_view s)
     return {copy, s.size()};
 }
 
+std::string_view TextArena::Keep(std::span<const std::string_view> parts)
+{
+    std::size_t size = 0;
+    for (std::string_view part : parts)
+        size += part.size();
+    if (size == 0)
+        return {};
+    char* const copy = Room(size);
+    char* end = copy;
+    for (std::string_view part : parts)
+        end = std::copy(part.begin(), part.end(), end);
+    return {copy, size};
+}
+
 char* TextArena::Room(std::size_t size)
 {
     // A long text gets a block of its own, so that the free tail of the

@@ -6,6 +6,7 @@
 #include "bytes.h"
 
 #include <cstddef>
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -15,6 +16,10 @@ class TextArena {
 public:
     // Copies s into the arena and returns a view of the copy.
     std::string_view Keep(std::string_view s);
+
+    // Copies the parts into the arena one after another and returns a view
+    // of the copy.
+    std::string_view Keep(std::span<const std::string_view> parts);
 
 private:
     // size bytes of the arena's, not yet written.
