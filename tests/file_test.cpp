@@ -193,13 +193,15 @@ TEST_F(Files, SavesReportTheirLinesAndStopWhenAsked)
 TEST_F(Files, ResultFilesSendLinesOnAsTheyCome)
 {
     const std::string longLine(3 << 20, 'y'); // longer than a piece
-    const std::string_view lines[] = {"a", "b", longLine, "", "c"};
-    const std::string written = "a\r\nb\r\n" + longLine + "\r\n\r\nc\r\n";
+    const std::string middling(200 << 10, 'm'); // longer than the first piece only
+    const std::string_view lines[] = {"a", "b", middling, longLine, "", middling, "c"};
+    const std::string written =
+        "a\r\nb\r\n" + middling + "\r\n" + longLine + "\r\n\r\n" + middling + "\r\nc\r\n";
     {
         ResultFile file(Path("out"));
         for (std::string_view line : lines)
             file.Append(line);
-        EXPECT_EQ(file.Count(), 5);
+        EXPECT_EQ(file.Count(), 7);
         file.Commit();
     }
     EXPECT_EQ(Contents(Path("out")), written);

@@ -12,7 +12,6 @@
 namespace zrl {
 
 namespace {
-constexpr std::size_t kPieceSize = detail::PieceWriter::kPieceSize;
 
 bool IsRegularFile(int fd)
 {
@@ -24,7 +23,7 @@ bool IsRegularFile(int fd)
 LineWriter::LineWriter(int fd, std::string name, Flushing flushing)
     : name_(std::move(name)),
       writer_(std::make_unique<detail::PieceWriter>(fd, flushing == Flushing::AsItGoes && IsRegularFile(fd))),
-      piece_(writer_->EmptyPiece())
+      piece_(writer_->FirstPiece())
 {
 }
 
@@ -44,10 +43,10 @@ void LineWriter::Append(std::string_view s)
         return WriteLong(parts);
     }
     if (!s.empty())
-        std::memcpy(piece_.get() + used_, s.data(), s.size());
+        std::memcpy(piece_.data() + used_, s.data(), s.size());
     used_ += s.size();
-    piece_[used_++] = '\r';
-    piece_[used_++] = '\n';
+    piece_.data()[used_++] = '\r';
+    piece_.data()[used_++] = '\n';
     ++count_;
 }
 
@@ -55,12 +54,12 @@ bool LineWriter::RoomFor(std::size_t size)
 {
     if (count_ == std::numeric_limits<std::int32_t>::max())
         throw EStringListError::CannotInsert();
-    if (used_ + size + 2 <= kPieceSize)
+    if (used_ + size + 2 <= piece_.capacity())
         return true;
     piece_ = writer_->Take(std::move(piece_), used_);
     used_ = 0;
     CheckWrites();
-    return size + 2 <= kPieceSize;
+    return size + 2 <= piece_.capacity();
 }
 
 void LineWriter::AppendJoined(std::span<const std::string_view> parts)
@@ -70,7 +69,7 @@ void LineWriter::AppendJoined(std::span<const std::string_view> parts)
         size += part.size();
     if (!RoomFor(size))
         return WriteLong(parts);
-    char* out = piece_.get() + used_;
+    char* out = piece_.data() + used_;
     for (std::string_view part : parts) {
         if (!part.empty())
             std::memcpy(out, part.data(), part.size());
@@ -93,7 +92,7 @@ void LineWriter::WriteLong(std::span<const std::string_view> parts)
 
 void LineWriter::Flush()
 {
-    writer_->WriteNow(piece_.get(), used_);
+    writer_->WriteNow(piece_.data(), used_);
     used_ = 0;
     CheckWrites();
 }

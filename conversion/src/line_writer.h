@@ -3,6 +3,7 @@
 // into large writes that go on beside the work that makes the lines: nothing
 // is held but a few pieces under way. What a ResultFile writes with.
 
+#include "bytes.h"
 #include "conversion/line_output.h"
 
 #include <cstddef>
@@ -44,16 +45,16 @@ public:
 private:
     // Makes room in the piece for a line of size bytes and its break,
     // handing a piece too full for it over to be written; false for a line
-    // longer than a piece. Raises as Append does.
+    // longer than the empty piece it then has. Raises as Append does.
     bool RoomFor(std::size_t size);
-    // Writes a line longer than a piece at once, part by part.
+    // Writes a line too long for a piece at once, part by part.
     void WriteLong(std::span<const std::string_view> parts);
     // Raises EFWriteError when a write failed.
     void CheckWrites();
 
     std::string name_;
     std::unique_ptr<detail::PieceWriter> writer_;
-    std::unique_ptr<char[]> piece_;
+    detail::Bytes piece_;
     std::size_t used_ = 0;
     std::int32_t count_ = 0;
 };

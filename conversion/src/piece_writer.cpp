@@ -29,14 +29,14 @@ PieceWriter::~PieceWriter()
         thread_.join();
 }
 
-std::unique_ptr<char[]> PieceWriter::EmptyPiece()
+Bytes PieceWriter::FirstPiece()
 {
     const std::lock_guard lock(mutex_);
     ++pieces_;
-    return std::make_unique_for_overwrite<char[]>(kPieceSize);
+    return Bytes(kFirstPieceSize);
 }
 
-std::unique_ptr<char[]> PieceWriter::Take(std::unique_ptr<char[]> piece, std::size_t size)
+Bytes PieceWriter::Take(Bytes piece, std::size_t size)
 {
     std::unique_lock lock(mutex_);
     // The thread starts with the first full piece, so that a small file is
@@ -49,7 +49,7 @@ std::unique_ptr<char[]> PieceWriter::Take(std::unique_ptr<char[]> piece, std::si
         }
     }
     if (threadless_) {
-        const int error = error_ ? 0 : Write(piece.get(), size);
+        const int error = error_ ? 0 : Write(piece.data(), size);
         error_ = error_ ? error_ : error;
         return piece;
     }
@@ -57,10 +57,10 @@ std::unique_ptr<char[]> PieceWriter::Take(std::unique_ptr<char[]> piece, std::si
     changed_.notify_all();
     if (empty_.empty() && pieces_ < kMostPieces) {
         ++pieces_;
-        return std::make_unique_for_overwrite<char[]>(kPieceSize);
+        return Bytes(kPieceSize);
     }
     changed_.wait(lock, [this] { return !empty_.empty(); });
-    std::unique_ptr<char[]> empty = std::move(empty_.back());
+    Bytes empty = std::move(empty_.back());
     empty_.pop_back();
     return empty;
 }
@@ -97,7 +97,7 @@ void PieceWriter::WriteOnThread()
         writing_ = true;
         const bool failedBefore = error_ != 0;
         lock.unlock();
-        const int error = failedBefore ? 0 : Write(piece.bytes.get(), piece.size);
+        const int error = failedBefore ? 0 : Write(piece.bytes.data(), piece.size);
         lock.lock();
         error_ = error_ ? error_ : error;
         empty_.push_back(std::move(piece.bytes));

@@ -3,6 +3,9 @@
 // fills them, in the order they come. Where no thread can be started, each
 // piece is written at once instead.
 
+#include "bytes.h"
+#include "large_blocks.h"
+
 #include <condition_variable>
 #include <cstddef>
 #include <cstdint>
@@ -16,7 +19,13 @@ namespace zrl::detail {
 
 class PieceWriter {
 public:
-    static constexpr std::size_t kPieceSize = 1 << 20;
+    // The first piece is small and comes from the heap: a small file needs
+    // no more, and a batch of them reuses its memory file after file. The
+    // pieces a larger file needs beside it are a large page each, which the
+    // system makes ready many times faster than as many small pages.
+    static constexpr std::size_t kFirstPieceSize = 128 << 10;
+    static constexpr std::size_t kPieceSize = 2 << 20;
+    static_assert(kFirstPieceSize < kMappedBlockSize && kPieceSize >= kMappedBlockSize);
 
     // Writes to fd, which stays open. With flushAsItGoes, what is written is
     // flushed to the disk every few megabytes, so that the flush which ends
@@ -27,11 +36,12 @@ public:
     PieceWriter(const PieceWriter&) = delete;
     PieceWriter& operator=(const PieceWriter&) = delete;
 
-    // An empty piece of kPieceSize bytes to fill.
-    std::unique_ptr<char[]> EmptyPiece();
+    // The first piece to fill, of kFirstPieceSize bytes.
+    Bytes FirstPiece();
 
-    // Takes a piece with size bytes filled and gives back an empty one.
-    std::unique_ptr<char[]> Take(std::unique_ptr<char[]> piece, std::size_t size);
+    // Takes a piece with size bytes filled and gives back an empty one, of
+    // either size.
+    Bytes Take(Bytes piece, std::size_t size);
 
     // Writes bytes on this thread, after every piece taken before.
     void WriteNow(const char* bytes, std::size_t size);
@@ -41,7 +51,7 @@ public:
 
 private:
     struct Piece {
-        std::unique_ptr<char[]> bytes;
+        Bytes bytes;
         std::size_t size;
     };
 
@@ -59,7 +69,7 @@ private:
     std::mutex mutex_;
     std::condition_variable changed_;
     std::deque<Piece> toWrite_;
-    std::vector<std::unique_ptr<char[]>> empty_;
+    std::vector<Bytes> empty_;
     std::size_t pieces_ = 0; // made so far, filled or not
     bool writing_ = false;
     bool stopping_ = false;
