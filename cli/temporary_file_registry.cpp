@@ -22,7 +22,9 @@ struct Slot {
 };
 static_assert(std::atomic<bool>::is_always_lock_free && std::atomic<int>::is_always_lock_free);
 
-Slot slots[kTemporaryFileSlots];
+// Zeroed by the loader, not by code at start, which would touch each of the
+// slots' pages in every run.
+constinit Slot slots[kTemporaryFileSlots]{};
 // Taken by the threads that register and forget files, never by the handler.
 std::mutex slotsChanging;
 std::atomic<int> stepsUnderWay{0};
