@@ -2,6 +2,7 @@
 
 #include "system.h"
 
+#include <fcntl.h>
 #include <locale.h>
 #include <malloc.h>
 #include <sched.h>
@@ -10,6 +11,7 @@
 #include <wctype.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
@@ -32,6 +34,15 @@ std::vector<std::string> CommandLineArguments(int argc, char** argv)
 void PrepareProcess()
 {
     std::signal(SIGXFSZ, SIG_IGN);
+    // A standard descriptor the caller closed (">&-") would go to the first
+    // file the program opens, and standard output or errors into that file:
+    // the spool of standard output would be copied into itself until the
+    // disk is full. Each closed one is held by the null device opened the
+    // other way round, on which the program's reads or writes fail as on a
+    // closed descriptor. open takes the lowest free number, the one closed.
+    for (const int fd : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO})
+        if (fcntl(fd, F_GETFD) == -1 && errno == EBADF)
+            open("/dev/null", fd == STDIN_FILENO ? O_WRONLY : O_RDONLY);
 }
 
 void WriteToStandardError(std::string_view text)

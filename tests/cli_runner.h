@@ -66,6 +66,7 @@ struct CliSetUp {
     std::string standardInput = kNoInput;
     std::string appendOutputTo = {}; // standard output appended to this file; captured when empty
     int outputDescriptor = -1;       // standard output on this descriptor (a pipe, say) instead; POSIX only
+    std::vector<int> closed = {};    // standard descriptors closed before the start; POSIX only
     CliLimits limits = {};           // POSIX only
     std::vector<std::string> environment = {}; // NAME=VALUE added for the program
     std::optional<OtherUser> user = {};        // who runs the program, when not the test's user; POSIX only
@@ -108,7 +109,7 @@ class CliFolder : public TemporaryFolder {
 protected:
     CliResult Run(const std::vector<std::string>& args, const CliSetUp& setUp = {}) const
     {
-        if (setUp.outputDescriptor >= 0 || setUp.user || setUp.limits.fileSize || setUp.limits.addressSpace ||
+        if (setUp.outputDescriptor >= 0 || !setUp.closed.empty() || setUp.user || setUp.limits.fileSize || setUp.limits.addressSpace ||
             setUp.limits.openFiles || setUp.limits.processes)
             ADD_FAILURE() << "descriptors, limits and users are set up on POSIX systems only";
         SECURITY_ATTRIBUTES inherited{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
@@ -211,6 +212,8 @@ protected:
         else
             dup2(open(OutPath().c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644), STDOUT_FILENO);
         dup2(open(ErrPath().c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644), STDERR_FILENO);
+        for (int fd : setUp.closed)
+            close(fd);
         if (setUp.user && (setgroups(0, nullptr) != 0 || setgid(setUp.user->gid) != 0 || setuid(setUp.user->uid) != 0))
             _exit(127);
         if (setUp.limits.openFiles)

@@ -441,6 +441,44 @@ TEST_F(Cli, StandardOutputThatFillsUpIsNamedSo)
     EXPECT_EQ(result.err, "zrlconv-cli: Cannot write file standard output: No space left on device\n");
 }
 
+// A standard descriptor the caller closed is no place for a file the
+// program opens: standard output failing is reported as such, and nothing is
+// copied into the spool of standard output (a limit on the file size stops
+// such a copy before it fills the disk).
+TEST_F(Cli, ClosedStandardDescriptorsTakeNoFile)
+{
+    const std::string record = kExamples + "/season.zrl2";
+    const std::string badOutput = "zrlconv-cli: Cannot write file standard output: Bad file descriptor\n";
+    struct Case {
+        const char* what;
+        std::vector<int> closed;
+        std::vector<std::string> args;
+        std::string standardInput;
+        int status;
+        std::string err;
+    } cases[] = {
+        {"standard output closed, the record on standard input", {STDOUT_FILENO}, {}, record, 2, badOutput},
+        {"standard input and output closed", {STDIN_FILENO, STDOUT_FILENO}, {record}, kNoInput, 2, badOutput},
+        {"standard input and error closed, OUTPUT named", {STDIN_FILENO, STDERR_FILENO}, {record, "out"}, kNoInput,
+         0, ""},
+    };
+    zrltest::MakeFolder(Path("tmp"));
+    const std::string temporaryFolder = std::string(zrltest::kTemporaryFolderVariable) + "=" + Path("tmp");
+    for (const Case& c : cases) {
+        std::filesystem::remove(zrltest::PathOf(Path("out")));
+        const Result result = Run(c.args, {.standardInput = c.standardInput,
+                                           .closed = c.closed,
+                                           .limits = {.fileSize = 1 << 20},
+                                           .environment = {temporaryFolder}});
+        EXPECT_EQ(result.status, c.status) << c.what;
+        EXPECT_EQ(result.err, c.err) << c.what;
+        EXPECT_EQ(zrltest::NamesIn(Path("tmp")), std::vector<std::string>{}) << c.what;
+        if (c.status == 0) {
+            EXPECT_EQ(Contents(Path("out")), Contents(kExamples + "/season.zrl1")) << c.what;
+        }
+    }
+}
+
 TEST_F(Cli, DescriptorNamesWriteIntoAPipe)
 {
     int ends[2];
