@@ -1,5 +1,6 @@
 #pragma once
-// Ending on SIGINT, SIGTERM, SIGHUP, SIGQUIT or SIGPIPE (on Windows: Ctrl-C,
+// Ending on SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE, a timer's or a
+// processor time limit's signal, SIGUSR1 or SIGUSR2 (on Windows: Ctrl-C,
 // Ctrl-Break, a closing console) without leaving temporary files behind: the
 // handler removes the temporary files of the saves under way (and a progress
 // line from the terminal), then ends the process as it would have ended

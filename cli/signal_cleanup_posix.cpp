@@ -14,7 +14,10 @@ namespace zrlcli {
 
 namespace {
 
-constexpr int kHandledSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE};
+// Those that end a program by default and are sent to end it: by a person,
+// a closed pipe, and the limits and timers a job runs under.
+constexpr int kHandledSignals[] = {SIGINT,  SIGTERM,   SIGHUP,  SIGQUIT, SIGPIPE,
+                                   SIGALRM, SIGVTALRM, SIGXCPU, SIGUSR1, SIGUSR2};
 
 thread_local sigset_t maskBeforeStep;
 

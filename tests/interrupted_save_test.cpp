@@ -130,7 +130,7 @@ TEST_F(InterruptedSave, SignalsLeaveNoTemporaryFileAndEveryResultWhole)
     // Ctrl-\ would leave a core file beside the results.
     const rlimit noCoreFile{0, 0};
     setrlimit(RLIMIT_CORE, &noCoreFile);
-    for (const int signal : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) {
+    for (const int signal : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGALRM, SIGXCPU}) {
         int inTheSave = 0;
         // From the moment the first temporary file shows: while the output is
         // written, while it is flushed, and around putting both in place.
