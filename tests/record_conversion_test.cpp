@@ -249,6 +249,11 @@ TEST(ConvertHeadquarters, KeptLinesGoOutAsTheyRead)
     } cases[] = {
         {"an = in a field", {Chq("x=y")}, {CreateHq("x=y")}, {"x=y=Px=y"}},
         {"empty fields", {"<chq><t>0</t><n></n><p></p><q></q></chq>"}, {"1970-01-01-02-00-00; create_hq; ; ; ;"}, {"="}},
+        {"the rest of the line as every field", {"<chq><t>0</t>xyz</chq>"}, {"1970-01-01-02-00-00; create_hq; xyz; xyz; xyz;"},
+         {"xyz=xyz"}},
+        {"the rest as every field, longer than a third of the line", {"<chq><t>0</t>Praha, Brno a Plzen</chq>"},
+         {"1970-01-01-02-00-00; create_hq; Praha, Brno a Plzen; Praha, Brno a Plzen; Praha, Brno a Plzen;"},
+         {"Praha, Brno a Plzen=Praha, Brno a Plzen"}},
         {"a time that does not read, before the last", {Chq("A", "soon"), Chq("B")}, {CreateHq("B")}, {"B=PB"}},
         {"too few fields, before the last", {"<chq><t>0</t></chq>", Chq("B")}, {CreateHq("B")}, {"B=PB"}},
     };

@@ -13,7 +13,9 @@
 #include "zrl1_line.h"
 
 #include <algorithm>
+#include <array>
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace zrl {
@@ -21,52 +23,71 @@ namespace zrl {
 namespace {
 
 // A "chq" line of the block, kept until the block ends. It is read as it
-// passes, and what goes out of it is kept: its time and its pair "a=b"
-// followed by c. A line that does not read is kept whole instead, for the
-// scan to read again, and so to fail on, if the scan reaches it.
+// passes, and only what goes out of it is kept: its time and copies of its
+// fields a, b and c. A line that does not read is kept whole instead, for
+// the scan to read again, and so to fail on, if the scan reaches it.
 class HeadquartersLine {
 public:
-    static HeadquartersLine Kept(std::int32_t index, std::string_view line, detail::TextArena& texts)
+    static HeadquartersLine Read(std::int32_t index, std::string_view line, detail::TextArena& texts)
     {
         std::string_view h[4];
         if (TryReadFields(line, h))
-            if (const std::optional<std::int32_t> seconds = TryParseInt(h[0])) {
-                const std::string_view kept[] = {h[1], "=", h[2], h[3]};
-                return {index, *seconds, texts.Keep(kept), h[1].size(), h[1].size() + 1 + h[2].size()};
-            }
-        return {index, 0, texts.Keep(line), 0, 0};
+            if (const std::optional<std::int32_t> seconds = TryParseInt(h[0]))
+                return {index, *seconds, KeepFields(line, {h[1], h[2], h[3]}, texts), true};
+        return {index, 0, {texts.Keep(line)}, false};
     }
 
-    std::int32_t index() const { return index_; }
-    bool read() const { return pairSize_ > 0; }
+    std::int32_t Index() const { return index_; }
+    bool WasRead() const { return wasRead_; }
 
-    // Raises what reading the line raises; for a line that did not read.
-    void ReadAgain() const
+    // Reads the line again, which raises what reading it raises; for a line
+    // that did not read.
+    [[noreturn]] void RaiseAgain() const
     {
         std::string_view h[4];
-        ReadFields(text_, h);
+        ReadFields(fields_[0], h);
         ParseInt(h[0]);
+        throw ERangeError(); // not reached: the line did not read
     }
 
-    std::int32_t seconds() const { return seconds_; }
-    std::string_view Pair() const { return text_.substr(0, pairSize_); }
-    // Its fields in the order of a "create_hq" line: a, c, b.
-    std::string_view A() const { return text_.substr(0, aSize_); }
-    std::string_view B() const { return text_.substr(aSize_ + 1, pairSize_ - aSize_ - 1); }
-    std::string_view C() const { return text_.substr(pairSize_); }
+    std::int32_t Seconds() const { return seconds_; }
+    std::string_view A() const { return fields_[0]; }
+    std::string_view B() const { return fields_[1]; }
+    std::string_view C() const { return fields_[2]; }
 
 private:
-    HeadquartersLine(std::int32_t index, std::int32_t seconds, std::string_view text, std::size_t aSize,
-                     std::size_t pairSize)
-        : index_(index), seconds_(seconds), text_(text), aSize_(aSize), pairSize_(pairSize)
+    using Fields = std::array<std::string_view, 3>;
+
+    HeadquartersLine(std::int32_t index, std::int32_t seconds, const Fields& fields, bool wasRead)
+        : index_(index), seconds_(seconds), fields_(fields), wasRead_(wasRead)
     {
+    }
+
+    // Copies of the fields of line, one after another; or, where they
+    // overlap (a line of another shape can give its rest as more than one
+    // field), views of a copy of the line, so that no line takes more than
+    // its own size.
+    static Fields KeepFields(std::string_view line, const Fields& fields, detail::TextArena& texts)
+    {
+        Fields kept;
+        if (fields[0].size() + fields[1].size() + fields[2].size() <= line.size()) {
+            const std::string_view copy = texts.Keep(fields);
+            std::size_t at = 0;
+            for (std::size_t k = 0; k < kept.size(); at += fields[k].size(), ++k)
+                kept[k] = copy.substr(at, fields[k].size());
+        } else {
+            const std::string_view copy = texts.Keep(line);
+            for (std::size_t k = 0; k < kept.size(); ++k)
+                if (!fields[k].empty())
+                    kept[k] = copy.substr(static_cast<std::size_t>(fields[k].data() - line.data()), fields[k].size());
+        }
+        return kept;
     }
 
     std::int32_t index_;
     std::int32_t seconds_;
-    std::string_view text_;
-    std::size_t aSize_;
-    std::size_t pairSize_; // 0 for a line kept whole: a pair has at least its "="
+    Fields fields_; // the line itself in the first for a line that did not read
+    bool wasRead_;
 };
 
 } // namespace
@@ -92,7 +113,7 @@ std::string_view RecordConversion::ConvertHeadquarters()
         const std::string_view name = ElementName(line);
         if (name == "chq") {
             if (hqCount_ > 0)
-                chqLines.push_back(HeadquartersLine::Kept(readingLine_, line, texts));
+                chqLines.push_back(HeadquartersLine::Read(readingLine_, line, texts));
         } else if (name != "rhq") {
             break;
         }
@@ -106,20 +127,22 @@ std::string_view RecordConversion::ConvertHeadquarters()
     const auto appendCreated = [&] {
         for (auto chq = chqLines.end() - made; chq != chqLines.end(); ++chq) {
             const std::string_view converted[] = {"create_hq", chq->A(), chq->C(), chq->B()};
-            detail::Zrl1Line(stamps_.Text(chq->seconds()), converted).AppendTo(output_);
+            detail::Zrl1Line(stamps_.Text(chq->Seconds()), converted).AppendTo(output_);
         }
     };
     try {
+        std::string pair;
         for (auto chq = chqLines.rbegin(); made < hqCount_; ++chq) {
             // Fewer "chq" lines than the count: the scan runs on past the
             // start of the record, whose first four lines hold none.
             if (chq == chqLines.rend())
                 throw EStringListError::OutOfBounds(-1);
-            readingLine_ = chq->index();
-            if (!chq->read())
-                chq->ReadAgain();
+            readingLine_ = chq->Index();
+            if (!chq->WasRead())
+                chq->RaiseAgain();
             ++made; // the line goes out whatever becomes of its pair
-            hqPairs_.Append(chq->Pair());
+            pair.assign(chq->A()).append("=").append(chq->B());
+            hqPairs_.Append(pair);
         }
     } catch (...) {
         appendCreated();
