@@ -193,7 +193,7 @@ TEST_F(Files, SavesReportTheirLinesAndStopWhenAsked)
 TEST_F(Files, ResultFilesSendLinesOnAsTheyCome)
 {
     const std::string longLine(3 << 20, 'y'); // longer than a piece
-    const std::string middling(200 << 10, 'm'); // longer than the first piece only
+    const std::string middling(1200 << 10, 'm'); // longer than the first piece only
     const std::string_view lines[] = {"a", "b", middling, longLine, "", middling, "c"};
     const std::string written =
         "a\r\nb\r\n" + middling + "\r\n" + longLine + "\r\n\r\n" + middling + "\r\nc\r\n";
@@ -224,6 +224,29 @@ TEST_F(Files, ResultFilesSendLinesOnAsTheyCome)
     ResultFile full("/dev/full");
     full.Append("x");
     ExpectError<EFWriteError>([&] { full.Commit(); }, "Cannot write file /dev/full");
+}
+
+// Lines that fill the first piece of a result file (1 MiB) or one of the
+// later ones (2 MiB) to the byte, or miss by a byte either way. After "a"
+// and its break, the first piece is full with a line of 1 MiB - 5 bytes; a
+// longer line starts a later piece, which it fills at 2 MiB - 2.
+TEST_F(Files, LinesAroundThePieceSizesKeepTheirBytes)
+{
+    constexpr std::size_t kFirst = 1 << 20;
+    constexpr std::size_t kLater = 2 << 20;
+    for (const std::size_t size : {kFirst - 6, kFirst - 5, kFirst - 4, kLater - 3, kLater - 2, kLater - 1}) {
+        const std::string line(size, 'x');
+        std::string written;
+        {
+            ResultFile file(Path("out"));
+            for (std::string_view text : {std::string_view("a"), std::string_view(line), std::string_view("b")}) {
+                file.Append(text);
+                written.append(text).append("\r\n");
+            }
+            file.Commit();
+        }
+        EXPECT_EQ(Contents(Path("out")), written) << size;
+    }
 }
 
 TEST_F(Files, LongLinesAndManyLinesKeepTheirBytes)

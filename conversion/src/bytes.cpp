@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <new>
 #include <utility>
 
 namespace zrl::detail {
@@ -22,8 +23,20 @@ Bytes Bytes::Copy(std::string_view text)
     return bytes;
 }
 
+Bytes Bytes::FromHeap(std::size_t capacity)
+{
+    capacity = std::max<std::size_t>(capacity, 1);
+    return Bytes(static_cast<char*>(::operator new(capacity)), capacity, true);
+}
+
+Bytes::Bytes(char* data, std::size_t capacity, bool fromHeap)
+    : data_(data), capacity_(capacity), fromHeap_(fromHeap)
+{
+}
+
 Bytes::Bytes(Bytes&& other) noexcept
-    : data_(std::exchange(other.data_, nullptr)), capacity_(std::exchange(other.capacity_, 0))
+    : data_(std::exchange(other.data_, nullptr)), capacity_(std::exchange(other.capacity_, 0)),
+      fromHeap_(other.fromHeap_)
 {
 }
 
@@ -31,12 +44,17 @@ Bytes& Bytes::operator=(Bytes&& other) noexcept
 {
     std::swap(data_, other.data_);
     std::swap(capacity_, other.capacity_);
+    std::swap(fromHeap_, other.fromHeap_);
     return *this;
 }
 
 Bytes::~Bytes()
 {
-    if (data_)
+    if (!data_)
+        return;
+    if (fromHeap_)
+        ::operator delete(data_);
+    else
         FreeBlock(data_, capacity_);
 }
 

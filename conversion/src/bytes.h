@@ -15,6 +15,11 @@ public:
     // A copy of text.
     static Bytes Copy(std::string_view text);
 
+    // Room for capacity bytes from the heap, however many: a process that
+    // keeps its heap for the next file takes them again as they are, already
+    // made ready by the system. Raises std::bad_alloc.
+    static Bytes FromHeap(std::size_t capacity);
+
     Bytes(Bytes&& other) noexcept;
     Bytes& operator=(Bytes&& other) noexcept;
     Bytes(const Bytes&) = delete;
@@ -30,8 +35,11 @@ public:
     void Grow(std::size_t capacity, std::size_t kept);
 
 private:
+    Bytes(char* data, std::size_t capacity, bool fromHeap);
+
     char* data_;
     std::size_t capacity_;
+    bool fromHeap_ = false; // else from AllocateBlock
 };
 
 } // namespace zrl::detail

@@ -8,11 +8,11 @@
 #include <cstdint>
 #include <cstring>
 #include <limits>
+#include <utility>
 
 namespace zrl {
 
 namespace {
-
 bool IsRegularFile(int fd)
 {
     const std::optional<FileFacts> facts = FactsOf(fd);
@@ -56,8 +56,7 @@ bool LineWriter::RoomFor(std::size_t size)
         throw EStringListError::CannotInsert();
     if (used_ + size + 2 <= piece_.capacity())
         return true;
-    piece_ = writer_->Take(std::move(piece_), used_);
-    used_ = 0;
+    piece_ = writer_->Take(std::move(piece_), std::exchange(used_, 0));
     CheckWrites();
     return size + 2 <= piece_.capacity();
 }

@@ -33,7 +33,7 @@ Bytes PieceWriter::FirstPiece()
 {
     const std::lock_guard lock(mutex_);
     ++pieces_;
-    return Bytes(kFirstPieceSize);
+    return Bytes::FromHeap(kFirstPieceSize);
 }
 
 Bytes PieceWriter::Take(Bytes piece, std::size_t size)
@@ -51,7 +51,7 @@ Bytes PieceWriter::Take(Bytes piece, std::size_t size)
     if (threadless_) {
         const int error = error_ ? 0 : Write(piece.data(), size);
         error_ = error_ ? error_ : error;
-        return piece;
+        return piece.capacity() < kPieceSize ? Bytes(kPieceSize) : std::move(piece);
     }
     toWrite_.push_back({std::move(piece), size});
     changed_.notify_all();
@@ -100,7 +100,10 @@ void PieceWriter::WriteOnThread()
         const int error = failedBefore ? 0 : Write(piece.bytes.data(), piece.size);
         lock.lock();
         error_ = error_ ? error_ : error;
-        empty_.push_back(std::move(piece.bytes));
+        if (piece.bytes.capacity() < kPieceSize)
+            --pieces_; // the first piece goes: the file needs large ones
+        else
+            empty_.push_back(std::move(piece.bytes));
         writing_ = false;
         changed_.notify_all();
     }

@@ -4,13 +4,11 @@
 // piece is written at once instead.
 
 #include "bytes.h"
-#include "large_blocks.h"
 
 #include <condition_variable>
 #include <cstddef>
 #include <cstdint>
 #include <deque>
-#include <memory>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -19,13 +17,13 @@ namespace zrl::detail {
 
 class PieceWriter {
 public:
-    // The first piece is small and comes from the heap: a small file needs
-    // no more, and a batch of them reuses its memory file after file. The
-    // pieces a larger file needs beside it are a large page each, which the
-    // system makes ready many times faster than as many small pages.
-    static constexpr std::size_t kFirstPieceSize = 128 << 10;
+    // The first piece comes from the heap: a file that fits in it needs no
+    // more and no thread, and a batch of such files reuses its memory file
+    // after file. A larger file goes on in larger pieces, each a large page
+    // where the system gives them, which it makes ready many times faster
+    // than as many small pages; the first piece then goes.
+    static constexpr std::size_t kFirstPieceSize = 1 << 20;
     static constexpr std::size_t kPieceSize = 2 << 20;
-    static_assert(kFirstPieceSize < kMappedBlockSize && kPieceSize >= kMappedBlockSize);
 
     // Writes to fd, which stays open. With flushAsItGoes, what is written is
     // flushed to the disk every few megabytes, so that the flush which ends
@@ -39,8 +37,8 @@ public:
     // The first piece to fill, of kFirstPieceSize bytes.
     Bytes FirstPiece();
 
-    // Takes a piece with size bytes filled and gives back an empty one, of
-    // either size.
+    // Takes a piece with size bytes filled and gives back an empty one of
+    // kPieceSize bytes.
     Bytes Take(Bytes piece, std::size_t size);
 
     // Writes bytes on this thread, after every piece taken before.
