@@ -39,7 +39,8 @@ void PrepareProcess()
     // the spool of standard output would be copied into itself until the
     // disk is full. Each closed one is held by the null device opened the
     // other way round, on which the program's reads or writes fail as on a
-    // closed descriptor. open takes the lowest free number, the one closed.
+    // closed descriptor. open takes the lowest free number, the one closed;
+    // without a null device (a bare chroot) the descriptor stays closed.
     for (const int fd : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO})
         if (fcntl(fd, F_GETFD) == -1 && errno == EBADF)
             open("/dev/null", fd == STDIN_FILENO ? O_WRONLY : O_RDONLY);
