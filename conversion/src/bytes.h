@@ -1,6 +1,6 @@
 #pragma once
-// A block of bytes owned by a line list: the contents of a file it read, or
-// room for the lines it is given.
+// A block of bytes: the contents of a file read, room for lines, or a piece
+// of a file being written.
 
 #include <cstddef>
 #include <string_view>
