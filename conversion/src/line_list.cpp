@@ -1,6 +1,7 @@
 #include "conversion/line_list.h"
 
 #include "conversion/errors.h"
+#include "joined_parts.h"
 #include "line_splitting.h"
 #include "line_store.h"
 
@@ -119,21 +120,16 @@ void LineList::Append(std::string_view s)
 // The parts go into the block at once, unless one holds a break or a NUL.
 void LineList::AppendJoined(std::span<const std::string_view> parts)
 {
-    std::size_t size = 0;
-    for (std::string_view part : parts) {
+    for (std::string_view part : parts)
         if (detail::HoldsBreakOrNul(part))
             return LineOutput::AppendJoined(parts);
-        size += part.size();
-    }
+    const std::size_t size = detail::JoinedSize(parts);
     detail::LineStore& store = *store_;
     store.CheckRoom();
     detail::Block& block = RoomFor(store, size + 1);
     char* at = block.bytes.data() + block.used;
     store.AddLine({store.blocks.size() - 1, block.used}, size, size + 1);
-    for (std::string_view part : parts)
-        for (const char c : part)
-            *at++ = c;
-    *at = '\n';
+    *detail::CopyJoined(parts, at) = '\n';
     block.used += size + 1;
     Changed();
 }

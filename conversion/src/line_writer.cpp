@@ -2,6 +2,7 @@
 
 #include "conversion/errors.h"
 #include "conversion/file_facts.h"
+#include "joined_parts.h"
 #include "piece_writer.h"
 #include "system.h"
 
@@ -63,17 +64,10 @@ bool LineWriter::RoomFor(std::size_t size)
 
 void LineWriter::AppendJoined(std::span<const std::string_view> parts)
 {
-    std::size_t size = 0;
-    for (std::string_view part : parts)
-        size += part.size();
+    const std::size_t size = detail::JoinedSize(parts);
     if (!RoomFor(size))
         return WriteLong(parts);
-    char* out = piece_.data() + used_;
-    for (std::string_view part : parts) {
-        if (!part.empty())
-            std::memcpy(out, part.data(), part.size());
-        out += part.size();
-    }
+    char* out = detail::CopyJoined(parts, piece_.data() + used_);
     *out++ = '\r';
     *out = '\n';
     used_ += size + 2;

@@ -1,5 +1,7 @@
 #include "text_arena.h"
 
+#include "joined_parts.h"
+
 #include <algorithm>
 #include <cstring>
 
@@ -16,15 +18,11 @@ std::string_view TextArena::Keep(std::string_view s)
 
 std::string_view TextArena::Keep(std::span<const std::string_view> parts)
 {
-    std::size_t size = 0;
-    for (std::string_view part : parts)
-        size += part.size();
+    const std::size_t size = JoinedSize(parts);
     if (size == 0)
         return {};
     char* const copy = Room(size);
-    char* end = copy;
-    for (std::string_view part : parts)
-        end = std::copy(part.begin(), part.end(), end);
+    CopyJoined(parts, copy);
     return {copy, size};
 }
 
